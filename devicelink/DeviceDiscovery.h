@@ -1,0 +1,29 @@
+#pragma once
+// Finding the converters among the HID interfaces, and opening the one the user picks.
+
+#include "devicelink/DeviceTable.h"
+#include "platform/hid/HidBackend.h"
+
+#include <string>
+
+constexpr int kOpenNoInterfaceSet = -1;
+constexpr int kOpenUnreadableDetail = -2;
+
+// Clears the table (closing any open handle) and fills it with the converters that the
+// enumeration lists, in its order, at most 128. Interfaces are not opened: a converter
+// that this user may not open is listed all the same. Returns the number stored.
+int ScanDevices(platform::HidBackend& backend, DeviceTable& table);
+
+// Why the converter of a row was found but could not be opened.
+struct OpenFailure {
+    bool found = false;  // an interface matched the row but would not open
+    platform::OpenError error = platform::OpenError::None;
+    std::string message;
+};
+
+// Enumerates again and opens the interface that matches the row (vendor and product ID,
+// instance number, and a row tail that begins with the interface's tail). Returns 0 when
+// the enumeration ran to its end, the row's handle being null when nothing matched or the
+// match would not open (then `failure`, when given, says why); -1 when the set of
+// interfaces cannot be obtained.
+int OpenDevice(platform::HidBackend& backend, DeviceEntry& entry, OpenFailure* failure = nullptr);

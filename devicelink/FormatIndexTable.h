@@ -1,0 +1,21 @@
+#pragma once
+// Output format rows of the newer firmware lists against the device's format codes.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+struct FormatIndexRow {
+    uint8_t kv4470Code;
+    uint8_t kv6581Code;
+};
+
+constexpr int kFormatIndexRows = 24;
+extern const std::array<FormatIndexRow, kFormatIndexRows> FormatIndexTable;
+
+enum class FormatColumn { KV4470, KV6581 };
+
+// First row (from 0 up) whose code in the column is `code`; nullopt when none holds it.
+std::optional<uint8_t> FormatRowForCode(FormatColumn column, uint8_t code);
+// The code in the column at `row`; nullopt for a row above 23.
+std::optional<uint8_t> FormatCodeForRow(FormatColumn column, uint8_t row);

@@ -1,0 +1,64 @@
+#include "devicelink/Transactions.h"
+
+#include "devicelink/CommandFrame.h"
+#include "devicelink/ReplyDispatch.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+
+using platform::Trace;
+
+int WriteReport(platform::HidHandle* handle, const uint8_t* frame, int length) {
+    if (!handle || !handle->inputReportLength()) return kIoNoCapabilities;
+    handle->discardPendingInput();
+    const auto status = handle->write(std::span<const uint8_t>(frame, static_cast<size_t>(length)), kWriteLimit);
+    return status == platform::IoStatus::Ok ? kIoOk : kIoTimedOut;
+}
+
+int ReadReply(platform::HidHandle* handle, ControlPanelState& state) {
+    state.replyBuffer.fill(0);
+    if (!handle) {
+        Trace(" the handle is null\n");
+        return kIoNullHandle;
+    }
+    const auto reportLength = handle->inputReportLength();
+    const int length = std::clamp(reportLength.value_or(0), 0, static_cast<int>(kReplyBufferSize));
+    Trace("input report length = %d\n", reportLength.value_or(0));
+    const int got = handle->read(std::span<uint8_t>(state.replyBuffer.data(), static_cast<size_t>(length)), kReadLimit);
+    if (got <= 0) {
+        state.replyBuffer.fill(0);
+        return kIoTimedOut;
+    }
+    DispatchReply(state);
+    return kIoOk;
+}
+
+void TransactFrame(ControlPanelState& state, const uint8_t* frame) {
+    platform::HidHandle* handle = state.selectedHandle();
+    if (!handle) {
+        Trace("the handle is null\n");
+        return;
+    }
+    const int written = WriteReport(handle, frame, kCommandFrameSize);
+    Trace("WriteReport = %d\n", written);
+    if (written != kIoOk) return;
+    Trace("ReadReply = %d\n", ReadReply(handle, state));
+}
+
+void SendCommand(ControlPanelState& state, uint8_t value, uint8_t command) {
+    Trace("SendCommand value = %d\n", value);
+    uint8_t frame[1024] = {};
+    BuildCommandFrame(frame, command, value);
+    TransactFrame(state, frame);
+}
+
+void SendCommand58(uint8_t value) {
+    if (g_pMainDlg) SendCommand(*g_pMainDlg, value, 0x58);
+}
+
+void SendExtCommand(ControlPanelState& state, uint8_t value, uint8_t command) {
+    Trace("SendExtCommand value = %d\n", value);
+    uint8_t frame[1024] = {};
+    BuildExtCommandFrame(frame, command, value);
+    TransactFrame(state, frame);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The HID class driver as the programs see it: enumerate the HID interfaces of the
+// machine, open one, write output reports and read input reports with time limits.
+// Two implementations: hidapi (what users run) and the simulated backend (tests, demo).
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One HID interface as enumeration reports it. Nothing here needs the interface opened.
+struct HidInterfaceInfo {
+    std::string path;           // what open() takes
+    std::string interfacePath;  // identifying text in interface-path form
+                                // ("\\?\hid#vid_0483&pid_5750#7&1a2b&0&0000#{...}")
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint16_t versionNumber = 0;  // HID release number
+};
+
+enum class HidAccess { ReadWrite, Read, Write, AttributesOnly };
+
+enum class IoStatus {
+    Ok,        // the transfer completed
+    TimedOut,  // nothing within the time limit; the transfer was given up
+    Failed     // the handle refused the transfer (device gone, handle busy or closed)
+};
+
+// An open HID interface. Thread-safety: one write and one read may run at the same time on
+// different threads; cancelRead() may be called from any thread.
+class HidHandle {
+public:
+    virtual ~HidHandle() = default;
+
+    // Input report length from the HID capabilities (report ID byte included), or
+    // nullopt when the interface has no readable capabilities.
+    virtual std::optional<int> inputReportLength() const = 0;
+
+    // Writes one output report, byte 0 being the report ID. Returns within `limit` whatever
+    // the device does. A write still stuck in the kernel after the limit keeps the handle
+    // busy: later writes fail at once until it has finished.
+    virtual IoStatus write(std::span<const uint8_t> report, std::chrono::milliseconds limit) = 0;
+
+    // Reads one input report into `buffer`, byte 0 being the report ID (0 for devices without
+    // numbered reports). Returns the number of bytes stored, 0 when nothing came within
+    // `limit`, -1 on failure or when cancelled. A negative limit waits without end.
+    virtual int read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) = 0;
+
+    // Drops input reports that are already waiting (late replies to earlier reports), so
+    // that the next read returns only what arrives from now on.
+    virtual void discardPendingInput() = 0;
+
+    // Makes a read that is blocked on another thread return -1 at once; later reads return
+    // -1 as well. Used when the handle is about to be closed.
+    virtual void cancelRead() = 0;
+};
+
+enum class OpenError { None, NotFound, PermissionDenied, Other };
+
+struct OpenResult {
+    std::unique_ptr<HidHandle> handle;  // null on failure
+    OpenError error = OpenError::None;
+    std::string message;  // the system's reason, for the user
+};
+
+class HidBackend {
+public:
+    virtual ~HidBackend() = default;
+
+    // Every present HID interface, in the system's order; nullopt when the set of
+    // interfaces cannot be obtained at all.
+    virtual std::optional<std::vector<HidInterfaceInfo>> enumerate() = 0;
+
+    virtual OpenResult open(const std::string& path, HidAccess access) = 0;
+
+    // Calls `onRemoved(path)` (on any thread) when an interface goes away, `path` being the
+    // value that enumerate() reported for it. Dropping the returned object stops the notices.
+    class Subscription {
+    public:
+        virtual ~Subscription() = default;
+    };
+    virtual std::unique_ptr<Subscription> watchRemovals(
+        std::function<void(const std::string& path)> onRemoved) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,269 @@
+#include "platform/hid/SimulatedBackend.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+
+namespace platform {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The input reports waiting for one open handle (every open handle of an interface gets
+// its own copy of each input report, as the kernel does).
+struct InputQueue {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::pair<Clock::time_point, std::vector<uint8_t>>> reports;
+    bool cancelled = false;
+    bool gone = false;
+};
+
+}  // namespace
+
+struct SimulatedBackend::Interface {
+    HidInterfaceInfo info;
+    std::shared_ptr<SimulatedDevice> device;
+    bool permissionDenied = false;
+    std::mutex mutex;  // guards plugged and queues
+    bool plugged = true;
+    std::vector<std::weak_ptr<InputQueue>> queues;
+
+    void markGone() {
+        std::lock_guard lock(mutex);
+        plugged = false;
+        for (auto& weak : queues) {
+            if (auto queue = weak.lock()) {
+                std::lock_guard qlock(queue->mutex);
+                queue->gone = true;
+                queue->arrived.notify_all();
+            }
+        }
+    }
+
+    void deliver(const std::vector<SimulatedDevice::Reply>& replies, std::chrono::milliseconds extraDelay) {
+        std::lock_guard lock(mutex);
+        if (!plugged) return;
+        const auto now = Clock::now();
+        for (auto& weak : queues) {
+            if (auto queue = weak.lock()) {
+                std::lock_guard qlock(queue->mutex);
+                for (const auto& reply : replies) queue->reports.emplace_back(now + extraDelay + reply.delay, reply.bytes);
+                queue->arrived.notify_all();
+            }
+        }
+    }
+};
+
+struct SimulatedBackend::Watchers {
+    std::mutex mutex;
+    int nextId = 1;
+    std::map<int, std::function<void(const std::string&)>> callbacks;
+};
+
+class SimulatedHandle : public HidHandle {
+public:
+    SimulatedHandle(SimulatedBackend& backend, std::shared_ptr<SimulatedBackend::Interface> iface, HidAccess access)
+        : backend_(backend), iface_(std::move(iface)), access_(access), queue_(std::make_shared<InputQueue>()) {
+        std::lock_guard lock(iface_->mutex);
+        iface_->queues.push_back(queue_);
+        queue_->gone = !iface_->plugged;
+    }
+
+    std::optional<int> inputReportLength() const override { return iface_->device->inputReportLength(); }
+
+    IoStatus write(std::span<const uint8_t> report, std::chrono::milliseconds limit) override {
+        if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return IoStatus::Failed;
+        const auto now = Clock::now();
+        {
+            std::lock_guard lock(writeMutex_);
+            if (now < busyUntil_) return IoStatus::Failed;  // an earlier write is still stuck
+        }
+        {
+            std::lock_guard lock(iface_->mutex);
+            if (!iface_->plugged) return IoStatus::Failed;
+        }
+        const auto stall = iface_->device->writeStall();
+        backend_.logReport("OUT", iface_->info.path, report);
+        auto replies = iface_->device->onOutputReport(report);
+        for (const auto& reply : replies) backend_.logReport("IN ", iface_->info.path, reply.bytes);
+        iface_->deliver(replies, stall);
+        if (stall > limit) {
+            std::lock_guard lock(writeMutex_);
+            busyUntil_ = now + stall;
+            return IoStatus::TimedOut;
+        }
+        return IoStatus::Ok;
+    }
+
+    int read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) override {
+        if (access_ == HidAccess::Write || access_ == HidAccess::AttributesOnly) return -1;
+        std::unique_lock lock(queue_->mutex);
+        const bool forever = limit.count() < 0;
+        const auto deadline = Clock::now() + (forever ? std::chrono::milliseconds(0) : limit);
+        for (;;) {
+            if (queue_->cancelled || queue_->gone) return -1;
+            const auto now = Clock::now();
+            if (!queue_->reports.empty() && queue_->reports.front().first <= now) {
+                auto bytes = std::move(queue_->reports.front().second);
+                queue_->reports.pop_front();
+                const size_t n = std::min(bytes.size(), buffer.size());
+                std::copy_n(bytes.begin(), n, buffer.begin());
+                return static_cast<int>(n);
+            }
+            if (!forever && now >= deadline) return 0;
+            auto wakeAt = forever ? Clock::time_point::max() : deadline;
+            if (!queue_->reports.empty()) wakeAt = std::min(wakeAt, queue_->reports.front().first);
+            if (wakeAt == Clock::time_point::max())
+                queue_->arrived.wait(lock);
+            else
+                queue_->arrived.wait_until(lock, wakeAt);
+        }
+    }
+
+    void discardPendingInput() override {
+        std::lock_guard lock(queue_->mutex);
+        const auto now = Clock::now();
+        while (!queue_->reports.empty() && queue_->reports.front().first <= now) queue_->reports.pop_front();
+    }
+
+    void cancelRead() override {
+        std::lock_guard lock(queue_->mutex);
+        queue_->cancelled = true;
+        queue_->arrived.notify_all();
+    }
+
+private:
+    SimulatedBackend& backend_;
+    std::shared_ptr<SimulatedBackend::Interface> iface_;
+    HidAccess access_;
+    std::shared_ptr<InputQueue> queue_;
+    std::mutex writeMutex_;
+    Clock::time_point busyUntil_{};
+};
+
+SimulatedBackend::SimulatedBackend() : watchers_(std::make_shared<Watchers>()) {}
+
+SimulatedBackend::~SimulatedBackend() {
+    if (log_) std::fclose(log_);
+}
+
+std::string SimulatedBackend::plug(HidInterfaceInfo info, std::shared_ptr<SimulatedDevice> device,
+                                   bool permissionDenied) {
+    auto iface = std::make_shared<Interface>();
+    std::lock_guard lock(mutex_);
+    if (info.path.empty()) info.path = "sim:" + std::to_string(nextSerial_++);
+    if (info.interfacePath.empty()) info.interfacePath = info.path;
+    iface->info = std::move(info);
+    iface->device = std::move(device);
+    iface->permissionDenied = permissionDenied;
+    interfaces_.push_back(iface);
+    return iface->info.path;
+}
+
+void SimulatedBackend::unplug(const std::string& path) {
+    std::shared_ptr<Interface> removed;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(interfaces_.begin(), interfaces_.end(),
+                               [&](const auto& iface) { return iface->info.path == path; });
+        if (it == interfaces_.end()) return;
+        removed = *it;
+        interfaces_.erase(it);
+    }
+    removed->markGone();
+    std::vector<std::function<void(const std::string&)>> callbacks;
+    {
+        std::lock_guard lock(watchers_->mutex);
+        for (auto& [id, callback] : watchers_->callbacks) callbacks.push_back(callback);
+    }
+    for (auto& callback : callbacks) callback(path);
+}
+
+bool SimulatedBackend::isPlugged(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(interfaces_.begin(), interfaces_.end(),
+                       [&](const auto& iface) { return iface->info.path == path; });
+}
+
+bool SimulatedBackend::setLogFile(const std::string& file) {
+    std::lock_guard lock(logMutex_);
+    if (log_) std::fclose(log_);
+    log_ = nullptr;
+    if (file.empty()) return true;
+    log_ = std::fopen(file.c_str(), "w");
+    return log_ != nullptr;
+}
+
+void SimulatedBackend::logReport(const char* direction, const std::string& path, std::span<const uint8_t> bytes) {
+    std::lock_guard lock(logMutex_);
+    if (!log_) return;
+    std::fprintf(log_, "%s %s", direction, path.c_str());
+    for (uint8_t byte : bytes) std::fprintf(log_, " %02X", byte);
+    std::fputc('\n', log_);
+    std::fflush(log_);
+}
+
+void SimulatedBackend::setEnumerationFails(bool fails) {
+    std::lock_guard lock(mutex_);
+    enumerationFails_ = fails;
+}
+
+std::optional<std::vector<HidInterfaceInfo>> SimulatedBackend::enumerate() {
+    std::lock_guard lock(mutex_);
+    if (enumerationFails_) return std::nullopt;
+    std::vector<HidInterfaceInfo> infos;
+    for (const auto& iface : interfaces_) infos.push_back(iface->info);
+    return infos;
+}
+
+OpenResult SimulatedBackend::open(const std::string& path, HidAccess access) {
+    std::shared_ptr<Interface> iface;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& candidate : interfaces_)
+            if (candidate->info.path == path) iface = candidate;
+    }
+    OpenResult result;
+    if (!iface) {
+        result.error = OpenError::NotFound;
+        result.message = "No such device";
+        return result;
+    }
+    if (iface->permissionDenied && access != HidAccess::AttributesOnly) {
+        result.error = OpenError::PermissionDenied;
+        result.message = "Permission denied";
+        return result;
+    }
+    result.handle = std::make_unique<SimulatedHandle>(*this, iface, access);
+    return result;
+}
+
+namespace {
+class WatchSubscription : public HidBackend::Subscription {
+public:
+    WatchSubscription(std::shared_ptr<SimulatedBackend::Watchers> watchers, int id) : watchers_(std::move(watchers)), id_(id) {}
+    ~WatchSubscription() override;
+
+private:
+    std::shared_ptr<SimulatedBackend::Watchers> watchers_;
+    int id_;
+};
+}  // namespace
+
+
+std::unique_ptr<HidBackend::Subscription> SimulatedBackend::watchRemovals(
+    std::function<void(const std::string& path)> onRemoved) {
+    std::lock_guard lock(watchers_->mutex);
+    const int id = watchers_->nextId++;
+    watchers_->callbacks[id] = std::move(onRemoved);
+    return std::make_unique<WatchSubscription>(watchers_, id);
+}
+
+WatchSubscription::~WatchSubscription() {
+    std::lock_guard lock(watchers_->mutex);
+    watchers_->callbacks.erase(id_);
+}
+
+}  // namespace platform

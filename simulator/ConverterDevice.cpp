@@ -1,0 +1,124 @@
+#include "simulator/ConverterDevice.h"
+
+#include "devicelink/CommandFrame.h"
+#include "devicelink/ReportEnvelope.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+
+void ConverterDevice::attach(platform::SimulatedBackend* backend, std::string path) {
+    std::lock_guard lock(mutex_);
+    backend_ = backend;
+    path_ = std::move(path);
+}
+
+std::chrono::milliseconds ConverterDevice::writeStall() const {
+    std::lock_guard lock(mutex_);
+    return faults_.writeStall;
+}
+
+std::vector<platform::SimulatedDevice::Reply> ConverterDevice::onOutputReport(std::span<const uint8_t> report) {
+    std::unique_lock lock(mutex_);
+    ++received_;
+    const bool wellFormed = envelope::IsWellFormed(report.data(), report.size()) &&
+                            report[envelope::kLengthOffset] == (kFrameLengthField & 0xFF) &&
+                            report[envelope::kLengthOffset + 1] == (kFrameLengthField >> 8);
+    if (faults_.unplugAfter >= 0 && received_ >= faults_.unplugAfter) {
+        auto* backend = backend_;
+        const std::string path = path_;
+        lock.unlock();
+        if (backend) backend->unplug(path);
+        return {};
+    }
+    if (!wellFormed) {
+        ++rejected_;
+        return {};
+    }
+    accepted_.emplace_back(report.begin(), report.end());
+    if (pcControl_) apply(report.data());
+    if (faults_.silent) return {};
+
+    Reply reply;
+    reply.bytes.assign(kConverterReportLength, 0);
+    reply.bytes[1] = envelope::kMagic1;
+    reply.bytes[2] = faults_.wrongMagic ? 0x6D : envelope::kMagic2;
+    fillReply(reply.bytes.data());
+    reply.delay = faults_.replyDelay;
+    return {reply};
+}
+
+void ConverterDevice::setFaults(const ConverterFaults& faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+}
+
+void ConverterDevice::setPcControl(bool on) {
+    std::lock_guard lock(mutex_);
+    pcControl_ = on;
+}
+
+bool ConverterDevice::pcControl() const {
+    std::lock_guard lock(mutex_);
+    return pcControl_;
+}
+
+void ConverterDevice::setName(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    name_ = name.substr(0, kConverterNameMax);
+}
+
+std::string ConverterDevice::name() const {
+    std::lock_guard lock(mutex_);
+    return name_;
+}
+
+void ConverterDevice::setFirmware(uint8_t hi, uint8_t lo) {
+    std::lock_guard lock(mutex_);
+    firmwareHi_ = hi;
+    firmwareLo_ = lo;
+}
+
+int ConverterDevice::reportsReceived() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+int ConverterDevice::reportsRejected() const {
+    std::lock_guard lock(mutex_);
+    return rejected_;
+}
+
+std::vector<std::vector<uint8_t>> ConverterDevice::acceptedFrames() const {
+    std::lock_guard lock(mutex_);
+    return accepted_;
+}
+
+void ConverterDevice::unplugNow() {
+    platform::SimulatedBackend* backend;
+    std::string path;
+    {
+        std::lock_guard lock(mutex_);
+        backend = backend_;
+        path = path_;
+    }
+    if (backend) backend->unplug(path);
+}
+
+void ConverterDevice::storeName(const uint8_t* bytes, size_t available) {
+    const size_t length = std::find(bytes, bytes + available, 0) - bytes;
+    name_.assign(reinterpret_cast<const char*>(bytes), std::min(length, kConverterNameMax));
+}
+
+size_t ConverterDevice::writeNameField(uint8_t* reply, size_t offset) const {
+    reply[offset++] = '#';
+    for (char c : name_) {
+        if (offset >= kConverterReportLength - 1) break;
+        reply[offset++] = static_cast<uint8_t>(c);
+    }
+    reply[offset++] = '#';
+    return offset;
+}
+
+}  // namespace sim

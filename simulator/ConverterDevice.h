@@ -1,0 +1,78 @@
+#pragma once
+// The device side of a converter: it checks every report it receives, applies its model's
+// commands and answers with its model's full-state reply. Faults can be switched on.
+
+#include "platform/hid/SimulatedBackend.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+constexpr size_t kConverterReportLength = 256;  // input report, report ID included
+constexpr size_t kConverterNameMax = 65;
+
+struct ConverterFaults {
+    bool silent = false;                  // answers nothing
+    std::chrono::milliseconds replyDelay{0};  // answers after this long
+    bool wrongMagic = false;              // answers A5 6D instead of A5 6C
+    int unplugAfter = -1;                 // unplugs itself when this many reports have come in
+    std::chrono::milliseconds writeStall{0};  // each write stays stuck this long
+};
+
+class ConverterDevice : public platform::SimulatedDevice {
+public:
+    ~ConverterDevice() override = default;
+
+    // Where the device is plugged, so that it can unplug itself.
+    void attach(platform::SimulatedBackend* backend, std::string path);
+    const std::string& path() const { return path_; }
+
+    std::vector<Reply> onOutputReport(std::span<const uint8_t> report) override;
+    std::optional<int> inputReportLength() const override { return static_cast<int>(kConverterReportLength); }
+    std::chrono::milliseconds writeStall() const override;
+
+    // What a test or the demo sets and reads; all of it thread-safe.
+    void setFaults(const ConverterFaults& faults);
+    void setPcControl(bool on);
+    bool pcControl() const;
+    void setName(const std::string& name);  // raw bytes, as the device stores them
+    std::string name() const;
+    void setFirmware(uint8_t hi, uint8_t lo);
+    int reportsReceived() const;  // well-formed or not
+    int reportsRejected() const;  // failed the frame check
+    std::vector<std::vector<uint8_t>> acceptedFrames() const;
+    void unplugNow();
+
+    virtual uint16_t model() const = 0;
+
+protected:
+    // Applies a well-formed frame (only while PC control is on).
+    virtual void apply(const uint8_t* frame) = 0;
+    // Writes the reply command byte and payload from offset 18 on.
+    virtual void fillReply(uint8_t* reply) const = 0;
+    // Stores a name from `bytes`, up to the first zero byte, at most 65 bytes.
+    void storeName(const uint8_t* bytes, size_t available);
+    // The payload's name field: '#', the name, '#'. Returns the offset after it.
+    size_t writeNameField(uint8_t* reply, size_t offset) const;
+
+    mutable std::mutex mutex_;  // guards the state of this class and of the model
+    uint8_t firmwareHi_ = 0;
+    uint8_t firmwareLo_ = 0;
+    bool pcControl_ = true;  // DIP switches at "Controls-PC"
+
+private:
+    platform::SimulatedBackend* backend_ = nullptr;
+    std::string path_;
+    ConverterFaults faults_;
+    std::string name_;
+    int received_ = 0;
+    int rejected_ = 0;
+    std::vector<std::vector<uint8_t>> accepted_;
+};
+
+}  // namespace sim

@@ -1,0 +1,31 @@
+#pragma once
+#include "simulator/ConverterDevice.h"
+
+namespace sim {
+
+// A KV6580: two-byte commands 0xA0 to 0xA5 and the name data frame 0xA1, answered with
+// the 0xA0 full-state reply, which also reports the DIP-switch position.
+class KV6580Device : public ConverterDevice {
+public:
+    struct Settings {
+        uint8_t scalingCode = 0x0F;  // 1080p60
+        uint8_t source = 0;
+        uint8_t audio = 0;
+        uint8_t aspectRatio = 0;
+    };
+    KV6580Device();
+    uint16_t model() const override { return 3; }
+    Settings settings() const;
+    void setSettings(const Settings& settings);
+    void setInputStatus(uint8_t code);
+
+protected:
+    void apply(const uint8_t* frame) override;
+    void fillReply(uint8_t* reply) const override;
+
+private:
+    Settings settings_;
+    uint8_t inputStatus_ = 18;  // 1080p60
+};
+
+}  // namespace sim

@@ -1,0 +1,203 @@
+#include "simulator/Simulation.h"
+
+#include "simulator/KV4470Device.h"
+#include "simulator/KV6580Device.h"
+#include "simulator/KV6581Device.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator)) parts.push_back(part);
+    return parts;
+}
+
+bool ToInt(const std::string& text, int& out, int min, int max) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+std::shared_ptr<ConverterDevice> MakeConverter(const std::string& model) {
+    if (model == "kv4470") return std::make_shared<KV4470Device>();
+    if (model == "kv6581") return std::make_shared<KV6581Device>();
+    if (model == "kv6580") return std::make_shared<KV6580Device>();
+    return nullptr;
+}
+
+// An interface that answers nothing: the foreign HID devices.
+class QuietDevice : public platform::SimulatedDevice {
+public:
+    std::vector<Reply> onOutputReport(std::span<const uint8_t>) override { return {}; }
+};
+
+}  // namespace
+
+std::optional<DeviceSpec> ParseDeviceSpec(const std::string& text, std::string& error) {
+    const auto fields = Split(text, ':');
+    DeviceSpec spec;
+    spec.model = fields.empty() ? "" : fields[0];
+    if (!MakeConverter(spec.model)) {
+        error = "unknown model '" + spec.model + "' (kv4470, kv6581 or kv6580)";
+        return std::nullopt;
+    }
+    for (size_t i = 1; i < fields.size(); ++i) {
+        const std::string& field = fields[i];
+        const auto eq = field.find('=');
+        const std::string key = field.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : field.substr(eq + 1);
+        int number = 0;
+        if (key == "fw") {
+            const auto dot = value.find('.');
+            int hi = 0, lo = 0;
+            if (dot == std::string::npos || !ToInt(value.substr(0, dot), hi, 0, 255) ||
+                !ToInt(value.substr(dot + 1), lo, 0, 255)) {
+                error = "fw takes two bytes, as in fw=12.44";
+                return std::nullopt;
+            }
+            spec.firmware = {static_cast<uint8_t>(hi), static_cast<uint8_t>(lo)};
+        } else if (key == "name") {
+            spec.name = value;
+        } else if (key == "dip" && (value == "pc" || value == "off")) {
+            spec.pcControl = value == "pc";
+        } else if (key == "silent" && eq == std::string::npos) {
+            spec.faults.silent = true;
+        } else if (key == "badmagic" && eq == std::string::npos) {
+            spec.faults.wrongMagic = true;
+        } else if (key == "denied" && eq == std::string::npos) {
+            spec.permissionDenied = true;
+        } else if (key == "late" && ToInt(value, number, 0, 60000)) {
+            spec.faults.replyDelay = std::chrono::milliseconds(number);
+        } else if (key == "stall" && ToInt(value, number, 0, 60000)) {
+            spec.faults.writeStall = std::chrono::milliseconds(number);
+        } else if (key == "unplug-after" && ToInt(value, number, 0, 1000000)) {
+            spec.faults.unplugAfter = number;
+        } else {
+            error = "unknown or malformed device option '" + field + "'";
+            return std::nullopt;
+        }
+    }
+    return spec;
+}
+
+std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std::string>& args, std::string& error) {
+    SimulationOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--simulate" || arg.rfind("--simulate=", 0) == 0) {
+            options.enabled = true;
+            if (arg == "--simulate") continue;
+            for (const auto& device : Split(arg.substr(11), ',')) {
+                auto spec = ParseDeviceSpec(device, error);
+                if (!spec) return std::nullopt;
+                options.devices.push_back(*spec);
+            }
+        } else if (arg == "--sim-log") {
+            if (i + 1 >= args.size()) {
+                error = "--sim-log needs a file name";
+                return std::nullopt;
+            }
+            options.logFile = args[++i];
+        } else if (arg.rfind("--sim-log=", 0) == 0) {
+            options.logFile = arg.substr(10);
+        }
+    }
+    return options;
+}
+
+std::string SimulationHelp() {
+    return "  --simulate[=DEVICES]  Use simulated converters instead of the USB devices.\n"
+           "                        DEVICES is a comma-separated list of MODEL[:OPTION]...;\n"
+           "                        MODEL is kv4470, kv6581 or kv6580 (default: one of each).\n"
+           "                        Options: fw=HI.LO (firmware bytes, e.g. fw=12.44),\n"
+           "                        name=TEXT, dip=pc|off (DIP switches at PC control or not),\n"
+           "                        silent (never answers), late=MS (answers after MS ms),\n"
+           "                        badmagic (answers with a wrong envelope), stall=MS (writes\n"
+           "                        stay stuck MS ms), unplug-after=N (gone after N reports),\n"
+           "                        denied (cannot be opened: no access rights).\n"
+           "                        Example: --simulate=kv4470:name=Rack A,kv6580:dip=off\n"
+           "  --sim-log FILE        Write every simulated report in and out to FILE,\n"
+           "                        one line of hex bytes per report.\n";
+}
+
+Simulation::Simulation() : backend_(std::make_shared<platform::SimulatedBackend>()) {}
+
+Simulation::Simulation(const SimulationOptions& options) : Simulation() {
+    if (!options.logFile.empty() && !backend_->setLogFile(options.logFile))
+        std::fprintf(stderr, "cannot write the report log %s\n", options.logFile.c_str());
+    addForeignInterfaces();
+    if (options.devices.empty()) {
+        for (const char* model : {"kv4470", "kv6581", "kv6580"}) {
+            DeviceSpec spec;
+            spec.model = model;
+            addConverter(spec);
+        }
+    }
+    for (const auto& spec : options.devices) addConverter(spec);
+}
+
+std::string Simulation::ModelName(uint16_t model) {
+    switch (model) {
+    case 1: return "kv4470";
+    case 2: return "kv6581";
+    case 3: return "kv6580";
+    default: return "";
+    }
+}
+
+std::string Simulation::InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance) {
+    char path[160];
+    std::snprintf(path, sizeof path, "\\\\?\\hid#vid_%04x&pid_%04x#7&%x&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+                  vid, pid, instance);
+    return path;
+}
+
+std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSpec& spec) {
+    auto device = MakeConverter(spec.model);
+    if (!device) return nullptr;
+    if (spec.firmware) device->setFirmware(spec.firmware->first, spec.firmware->second);
+    if (spec.name) device->setName(*spec.name);
+    device->setPcControl(spec.pcControl);
+    device->setFaults(spec.faults);
+    platform::HidInterfaceInfo info;
+    info.vendorId = 0x0483;
+    info.productId = 0x5750;
+    info.versionNumber = device->model();
+    info.path = info.interfacePath = InterfacePath(info.vendorId, info.productId, nextInstance_);
+    nextInstance_ += 0x1111;
+    const std::string path = backend_->plug(info, device, spec.permissionDenied);
+    device->attach(backend_.get(), path);
+    converters_.push_back(device);
+    return device;
+}
+
+void Simulation::addForeignInterfaces() {
+    const struct {
+        uint16_t vid, pid, version;
+    } foreign[] = {
+        {0x046D, 0xC077, 0x7200},  // a mouse
+        {0x0483, 0x5750, 4},       // right IDs, no converter model
+        {0x0000, 0x0000, 1},       // IDs of 0
+    };
+    for (const auto& f : foreign) {
+        platform::HidInterfaceInfo info;
+        info.vendorId = f.vid;
+        info.productId = f.pid;
+        info.versionNumber = f.version;
+        info.path = info.interfacePath = InterfacePath(f.vid, f.pid, nextInstance_);
+        nextInstance_ += 0x1111;
+        backend_->plug(info, std::make_shared<QuietDevice>());
+    }
+}
+
+}  // namespace sim

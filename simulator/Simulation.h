@@ -1,0 +1,72 @@
+#pragma once
+// A set of simulated HID interfaces: converters as the command line or a test asks for
+// them, and other HID devices that discovery must pass over.
+
+#include "platform/hid/SimulatedBackend.h"
+#include "simulator/ConverterDevice.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct DeviceSpec {
+    std::string model;  // "kv4470", "kv6581", "kv6580"
+    std::optional<std::pair<uint8_t, uint8_t>> firmware;
+    std::optional<std::string> name;
+    bool pcControl = true;
+    bool permissionDenied = false;  // the interface refuses to be opened
+    ConverterFaults faults;
+};
+
+struct SimulationOptions {
+    bool enabled = false;
+    std::vector<DeviceSpec> devices;
+    std::string logFile;
+};
+
+// Reads "--simulate[=SPEC]" and "--sim-log FILE" (or "--sim-log=FILE"); other arguments are
+// left alone. Returns nullopt and sets `error` when a simulation argument is malformed.
+std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std::string>& args, std::string& error);
+// One device; the SPEC syntax of --simulate is a comma-separated list of these.
+std::optional<DeviceSpec> ParseDeviceSpec(const std::string& text, std::string& error);
+
+// The --help text for the two arguments.
+std::string SimulationHelp();
+
+class Simulation {
+public:
+    Simulation();
+    // Plugs the devices of the options (one of each model when it names none) and the
+    // foreign interfaces, and starts the report log when asked.
+    explicit Simulation(const SimulationOptions& options);
+
+    platform::SimulatedBackend& backend() { return *backend_; }
+    std::shared_ptr<platform::SimulatedBackend> sharedBackend() { return backend_; }
+
+    // Plugs a converter at the end of the enumeration order.
+    std::shared_ptr<ConverterDevice> addConverter(const DeviceSpec& spec);
+    template <typename Device>
+    std::shared_ptr<Device> add(const DeviceSpec& spec = {}) {
+        DeviceSpec withModel = spec;
+        withModel.model = ModelName(Device().model());
+        return std::static_pointer_cast<Device>(addConverter(withModel));
+    }
+    // HID interfaces that are no converters: another vendor, version number 4, IDs of 0.
+    void addForeignInterfaces();
+
+    const std::vector<std::shared_ptr<ConverterDevice>>& converters() const { return converters_; }
+
+    static std::string ModelName(uint16_t model);
+    // An interface path in the form the HID class reports on Windows.
+    static std::string InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance);
+
+private:
+    std::shared_ptr<platform::SimulatedBackend> backend_;
+    std::vector<std::shared_ptr<ConverterDevice>> converters_;
+    uint32_t nextInstance_ = 0x2A6C0001;
+};
+
+}  // namespace sim
