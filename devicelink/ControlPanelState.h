@@ -16,7 +16,7 @@ constexpr size_t kReplyBufferSize = 256;
 struct ControlPanelState {
     DeviceTable deviceTable;
     int selectedDevice = 0;  // 1-based; 0: none
-    int previousDevice = 0;
+    int previousDevice = -1;  // -1: none
     std::array<uint8_t, kReplyBufferSize> replyBuffer{};
     KV4470Status kv4470Status;
     KV6581Status kv6581Status;
