@@ -22,12 +22,14 @@ void TracePath(const platform::HidInterfaceInfo& info) {
 
 }  // namespace
 
-int ScanDevices(platform::HidBackend& backend, DeviceTable& table) {
+int ScanDevices(platform::HidBackend& backend, DeviceTable& table, bool* endedEarly) {
     for (auto& row : table) row = DeviceEntry{};  // closes every open handle
+    if (endedEarly) *endedEarly = false;
 
     const auto interfaces = backend.enumerate();
     if (!interfaces) {
         Trace("the HID interface set cannot be obtained\n");
+        if (endedEarly) *endedEarly = true;
         return 0;
     }
     int count = 0;

@@ -12,7 +12,8 @@ constexpr int kOpenUnreadableDetail = -2;
 // Clears the table (closing any open handle) and fills it with the converters that the
 // enumeration lists, in its order, at most 128. Interfaces are not opened: a converter
 // that this user may not open is listed all the same. Returns the number stored.
-int ScanDevices(platform::HidBackend& backend, DeviceTable& table);
+// `endedEarly`, when given, is set when the set of interfaces could not be obtained.
+int ScanDevices(platform::HidBackend& backend, DeviceTable& table, bool* endedEarly = nullptr);
 
 // Why the converter of a row was found but could not be opened.
 struct OpenFailure {
