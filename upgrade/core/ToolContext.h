@@ -1,0 +1,37 @@
+#pragma once
+// What the connection, the version queries and the upgrade work on: the HID backend, the
+// link, the window, the upgrade's state and the timing.
+
+#include "platform/hid/HidBackend.h"
+#include "upgrade/core/FirmwarePackage.h"
+#include "upgrade/core/UpgradeLink.h"
+#include "upgrade/core/UpgradeTiming.h"
+#include "upgrade/core/UpgradeUi.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace flashlane {
+
+// The window's share of the upgrade: the package header, the 8 record slots, the MCU's
+// IAP mode flag (0 or 0xFF, set by the MCU version query) and the path copy.
+struct UpgradeState {
+    MergeFileInfo header{};
+    std::array<SingleFileInfo, kRecordSlots> slots{};
+    uint8_t mcuIapMode = 0;
+    std::string packagePath;
+};
+
+struct ToolContext {
+    platform::HidBackend& backend;
+    UpgradeLink& link;
+    UpgradeUi& ui;
+    UpgradeState& state;
+    UpgradeTiming timing;
+    // Handles a lost device (UI thread): set by UpgradeTool to its removal handling.
+    std::function<void()> onLinkLost;
+};
+
+}  // namespace flashlane

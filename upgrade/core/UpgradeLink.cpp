@@ -1,0 +1,117 @@
+#include "upgrade/core/UpgradeLink.h"
+
+namespace flashlane {
+
+std::string UpgradeLink::devicePath() const {
+    std::lock_guard lock(mutex_);
+    return devicePath_;
+}
+
+void UpgradeLink::setDevicePath(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    devicePath_ = path;
+}
+
+std::shared_ptr<platform::HidHandle> UpgradeLink::readHandle() const {
+    std::lock_guard lock(mutex_);
+    return readHandle_;
+}
+
+std::shared_ptr<platform::HidHandle> UpgradeLink::writeHandle() const {
+    std::lock_guard lock(mutex_);
+    return writeHandle_;
+}
+
+void UpgradeLink::setHandles(std::shared_ptr<platform::HidHandle> read, std::shared_ptr<platform::HidHandle> write) {
+    std::lock_guard lock(mutex_);
+    readHandle_ = std::move(read);
+    writeHandle_ = std::move(write);
+    ++generation_;
+    changed_.notify_all();
+}
+
+void UpgradeLink::closeHandles() {
+    std::shared_ptr<platform::HidHandle> read, write;
+    {
+        std::lock_guard lock(mutex_);
+        read = std::move(readHandle_);
+        write = std::move(writeHandle_);
+        readHandle_.reset();
+        writeHandle_.reset();
+        changed_.notify_all();
+    }
+    // The handles close when the last user lets go; a read outstanding on another thread
+    // ends now.
+    if (read) read->cancelRead();
+    if (write) write->cancelRead();
+}
+
+void UpgradeLink::cancelReads() {
+    auto read = readHandle();
+    if (read) read->cancelRead();
+}
+
+uint64_t UpgradeLink::generation() const {
+    std::lock_guard lock(mutex_);
+    return generation_;
+}
+
+void UpgradeLink::signalReadEvent() {
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
+}
+
+void UpgradeLink::signalWriteCompleted() {
+    std::lock_guard lock(mutex_);
+    writeCompleted_ = true;
+    changed_.notify_all();
+}
+
+UpgradeLink::MonitorPause::MonitorPause(UpgradeLink& link) : link_(link) {
+    std::unique_lock lock(link_.mutex_);
+    ++link_.pauses_;
+    link_.changed_.wait(lock, [&] { return !link_.monitorReading_; });
+}
+
+UpgradeLink::MonitorPause::~MonitorPause() {
+    std::lock_guard lock(link_.mutex_);
+    --link_.pauses_;
+    link_.changed_.notify_all();
+}
+
+std::shared_ptr<platform::HidHandle> UpgradeLink::beginMonitorRead() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+        return stopWorkers_ || (connected.load() == 1 && readHandle_ && pauses_ == 0);
+    });
+    if (stopWorkers_) return nullptr;
+    monitorReading_ = true;
+    return readHandle_;
+}
+
+void UpgradeLink::endMonitorRead() {
+    std::lock_guard lock(mutex_);
+    monitorReading_ = false;
+    changed_.notify_all();
+}
+
+bool UpgradeLink::waitWriteCompleted() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopWorkers_ || writeCompleted_; });
+    if (stopWorkers_) return false;
+    writeCompleted_ = false;
+    return true;
+}
+
+void UpgradeLink::requestWorkersStop() {
+    std::lock_guard lock(mutex_);
+    stopWorkers_ = true;
+    changed_.notify_all();
+}
+
+void UpgradeLink::resetWorkersStop() {
+    std::lock_guard lock(mutex_);
+    stopWorkers_ = false;
+}
+
+}  // namespace flashlane

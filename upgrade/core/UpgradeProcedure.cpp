@@ -1,0 +1,278 @@
+#include "upgrade/core/UpgradeProcedure.h"
+
+#include "platform/Trace.h"
+#include "upgrade/core/DeviceConnection.h"
+#include "upgrade/core/Exchange.h"
+#include "upgrade/core/IapFrames.h"
+#include "upgrade/core/VersionQueries.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+namespace flashlane {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* kStarted = "升级开始";
+constexpr const char* kRunning = "升级中...";
+constexpr const char* kImageDone = "升级成功";
+constexpr const char* kFileEndsEarly = "The upgrade file ends before the image's data";
+
+// One upgrade's traffic: every step is one report and must be acknowledged.
+class StepRunner {
+public:
+    explicit StepRunner(ToolContext& context) : context_(context) {}
+
+    // Sends the report in frame_ and returns the number of bytes received.
+    int exchange(std::chrono::milliseconds limit) {
+        ExchangeOptions options;
+        options.limit = limit;
+        options.writeLimit = context_.timing.writeLimit;
+        options.slice = context_.timing.keepAliveSlice;
+        options.keepAlive = [this] { context_.ui.keepAlive(); };
+        options.onLinkLost = context_.onLinkLost;
+        return ExchangeReport(context_.link, frame_, false, options);
+    }
+
+    bool command(uint8_t command, bool slow = false) {
+        BuildIapCommandFrame(frame_, command);
+        return IsIapAck(context_.link, exchange(slow ? context_.timing.slowReplyLimit : context_.timing.replyLimit));
+    }
+
+    // Returns the number of bytes received; *acked tells whether it was an acknowledgement.
+    int block(uint8_t command, uint16_t number, const uint8_t* data, int n, bool* acked) {
+        BuildIapBlockFrame(frame_, command, number, data, static_cast<size_t>(n));
+        const int received = exchange(context_.timing.replyLimit);
+        *acked = IsIapAck(context_.link, received);
+        return received;
+    }
+
+    void log(const char* text) { context_.ui.appendLog(text, true, true); }
+
+    // The fixed wait before the converter is looked for again; the window stays painted.
+    void wait(std::chrono::milliseconds duration) {
+        const auto end = Clock::now() + duration;
+        for (auto now = Clock::now(); now < end; now = Clock::now()) {
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, context_.timing.keepAliveSlice));
+            context_.ui.keepAlive();
+        }
+    }
+
+private:
+    ToolContext& context_;
+    uint8_t frame_[kIapReportSize];
+};
+
+void Tick(ToolContext& context, ProgressTicker& ticker) { context.ui.setProgressPosition(ticker.tick()); }
+
+// Reads the next chunk; false (with the reason logged) when the file ends before it.
+bool NextChunk(ToolContext& context, PackageReader& package, uint8_t* chunk, int& remaining, int& n) {
+    const int want = remaining < static_cast<int>(kChunkSize) ? remaining : static_cast<int>(kChunkSize);
+    n = package.ReadImageChunk(chunk, remaining);
+    if (n != want) {
+        context.ui.appendLog(kFileEndsEarly, true, true);
+        return false;
+    }
+    remaining -= n;
+    return true;
+}
+
+int FpgaSequence(ToolContext& context, PackageReader& package, const SingleFileInfo& record, ProgressTicker& ticker) {
+    if (context.state.mcuIapMode == 0xFF) {
+        platform::Trace("IAP error \n");
+        if (!package.SkipImageData(record)) {
+            context.ui.appendLog(kFileEndsEarly, true, true);
+            return iap::kFpgaBlock;
+        }
+        return kUpgradeOk;
+    }
+    StepRunner steps(context);
+    Tick(context, ticker);
+    platform::Trace("fpga 1 \n");
+    if (!steps.command(iap::kFpgaBegin)) return iap::kFpgaBegin;
+    steps.log(kStarted);
+    Tick(context, ticker);
+
+    platform::Trace("fpga 2 \n");
+    if (!steps.command(iap::kFpgaPrepare)) return iap::kFpgaPrepare;
+    steps.log(kRunning);
+    Tick(context, ticker);
+
+    platform::Trace("fpga 3 \n");
+    const auto t0 = Clock::now();
+    if (!steps.command(iap::kFpgaErase, true)) return iap::kFpgaErase;
+    steps.log(kRunning);
+    platform::Trace("dwSpaceTime = %d ms \n",
+                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count()));
+    platform::Trace("fpga 4 \n");
+
+    uint8_t chunk[kChunkSize];
+    int remaining = record.size;
+    uint16_t number = 0;
+    while (remaining > 0) {
+        int n = 0;
+        if (!NextChunk(context, package, chunk, remaining, n)) return iap::kFpgaBlock;
+        platform::Trace("tempLen = %d \n", remaining);
+        bool acked = false;
+        if (steps.block(iap::kFpgaBlock, number++, chunk, n, &acked) == 0) platform::Trace("ERROR  41\n");
+        if (!acked) return iap::kFpgaBlock;
+        steps.log(kRunning);
+        Tick(context, ticker);
+    }
+
+    platform::Trace("fpga 5 \n");
+    if (!steps.command(iap::kFpgaFinish)) return iap::kFpgaFinish;
+    steps.log(kImageDone);
+    Tick(context, ticker);
+    platform::Trace("fpga over \n");
+    return kUpgradeOk;
+}
+
+int McuSequence(ToolContext& context, PackageReader& package, const SingleFileInfo& record, ProgressTicker& ticker) {
+    StepRunner steps(context);
+    platform::Trace("mcu 1\n");
+    if (!steps.command(iap::kMcuEnter)) return iap::kMcuEnter;
+    steps.log(kStarted);
+    Tick(context, ticker);
+    // The converter restarts into its loader and comes back as a new device.
+    steps.wait(context.timing.rescanWait);
+    ScanAndOpenDevice(context, ScanVariant::Rescan);
+
+    platform::Trace("mcu 2\n");
+    if (!steps.command(iap::kMcuStart, true)) return iap::kMcuStart;
+    steps.log(kRunning);
+    platform::Trace("mcu 3 \n");
+    Tick(context, ticker);
+
+    {
+        // The package must still be there; the data keep coming from the first opening.
+        std::ifstream again(context.state.packagePath, std::ios::binary);
+        if (!again.is_open()) return kErrorReopenPackage;
+    }
+
+    uint8_t chunk[kChunkSize];
+    int remaining = record.size;
+    uint16_t number = 0;
+    while (remaining > 0) {
+        int n = 0;
+        if (!NextChunk(context, package, chunk, remaining, n)) return iap::kMcuBlock;
+        bool acked = false;
+        steps.block(iap::kMcuBlock, ++number, chunk, n, &acked);
+        if (!acked) return iap::kMcuBlock;
+        steps.log(kRunning);
+        Tick(context, ticker);
+    }
+
+    platform::Trace("mcu  4\n");
+    if (!steps.command(iap::kMcuEnd)) return iap::kMcuEnd;
+    steps.log(kRunning);
+    Tick(context, ticker);
+
+    platform::Trace("mcu  5\n");
+    if (!steps.command(iap::kMcuFinish)) return iap::kMcuFinish;
+    steps.log(kImageDone);
+    Tick(context, ticker);
+    platform::Trace("mcu  over \n");
+    return kUpgradeOk;
+}
+
+// Ends an upgrade that never got going: the buttons work again.
+void EndEarly(ToolContext& context, PackageReader& package) {
+    package.close();
+    context.link.transferBusy.store(0);
+}
+
+}  // namespace
+
+std::string UpgradeErrorText(int code) {
+    char text[64];
+    std::snprintf(text, sizeof text, "升级失败，错误代码：0x%04X", static_cast<unsigned>(code));
+    return text;
+}
+
+bool HasPackageExtension(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    return dot != std::string::npos && name.compare(dot, 4, ".fpk") == 0;
+}
+
+int UpgradeImage(ToolContext& context, PackageReader& package, const SingleFileInfo& record, ProgressTicker& ticker) {
+    return KindOf(record) == ImageKind::Mcu ? McuSequence(context, package, record, ticker)
+                                            : FpgaSequence(context, package, record, ticker);
+}
+
+void OnUpgrade(ToolContext& context) {
+    UpgradeLink& link = context.link;
+    UpgradeUi& ui = context.ui;
+    if (link.connected.load() == 0 || !link.writeHandleValid() || link.transferBusy.load() == 1) return;
+
+    ui.setMcuVersionText(" ");
+    ui.setFpgaVersionText(" ");
+    link.transferBusy.store(1);
+    context.state.packagePath = ui.packagePathText();
+
+    PackageReader package;
+    if (!HasPackageExtension(context.state.packagePath)) {
+        ui.setPackagePathText(" ");
+        EndEarly(context, package);
+        return;
+    }
+    if (!package.open(context.state.packagePath)) {
+        platform::Trace("Open file failure\n");
+        ui.showMessage(UiMessage{"Open file failed", {}});
+        EndEarly(context, package);
+        return;
+    }
+    // A damaged package is refused before anything is sent to the converter.
+    if (const auto fault = CheckPackage(package.stream())) {
+        const std::string text = "Invalid upgrade file: " + *fault + ".";
+        platform::Trace("%s\n", text.c_str());
+        ui.appendLog(text, true, true);
+        ui.showMessage(UiMessage{text, {}});
+        EndEarly(context, package);
+        return;
+    }
+
+    int code = kUpgradeOk;
+    {
+        // No input report goes to the monitor while the images are written.
+        UpgradeLink::MonitorPause pause(link);
+        ui.setProgressPosition(20);
+        package.ReadPackageHeader(context.state.header);  // complete: checked above
+        QueryMcuVersion(context, QueryOrigin::Upgrade);
+        ui.setProgressPosition(30);
+        ProgressTicker ticker;
+        for (int i = 0; i < context.state.header.count && i < kRecordSlots && code == kUpgradeOk; ++i) {
+            SingleFileInfo& slot = context.state.slots[static_cast<size_t>(i)];
+            if (!package.ReadImageRecord(slot)) {  // the file was cut short since the check
+                ui.appendLog(kFileEndsEarly, true, true);
+                code = iap::kFpgaBlock;
+                break;
+            }
+            code = UpgradeImage(context, package, slot, ticker);
+        }
+    }
+
+    if (code != kUpgradeOk) {
+        ui.appendLog(UpgradeErrorText(code), true, true);
+        EndEarly(context, package);
+        return;
+    }
+    platform::Trace("all file send ok \n");
+    ui.setProgressPosition(100);
+    package.close();
+    UiMessage success;
+    success.text = "Upgrade success, please restart device";
+    success.caption = "Upgrade success";
+    success.okCancel = true;
+    success.withoutOwner = true;
+    link.transferBusy.store(0);
+    ui.showMessage(success);
+}
+
+}  // namespace flashlane

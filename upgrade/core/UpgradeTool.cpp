@@ -1,0 +1,88 @@
+#include "upgrade/core/UpgradeTool.h"
+
+#include "upgrade/core/DeviceConnection.h"
+#include "upgrade/core/UpgradeProcedure.h"
+#include "upgrade/core/VersionQueries.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace flashlane {
+
+namespace {
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+// Lets notices that arrive on other threads, and calls queued for the UI thread, reach the
+// tool only while it lives.
+struct UpgradeTool::Guard {
+    std::mutex mutex;
+    UpgradeTool* tool = nullptr;
+};
+
+UpgradeTool::UpgradeTool(platform::HidBackend& backend, UpgradeUi& ui, UpgradeTiming timing)
+    : context_{backend, link_, ui, state_, timing, {}}, guard_(std::make_shared<Guard>()) {
+    guard_->tool = this;
+    context_.onLinkLost = [this] { noteLinkLost(); };
+}
+
+UpgradeTool::~UpgradeTool() {
+    {
+        std::lock_guard lock(guard_->mutex);
+        guard_->tool = nullptr;
+    }
+    removals_.reset();
+    workers_.reset();
+    link_.closeHandles();
+}
+
+void UpgradeTool::StartLinkWorkers() {
+    if (workers_) return;
+    workers_ = std::make_unique<LinkWorkers>(link_, context_.ui, context_.timing.monitorSlice,
+                                             [this] { noteLinkLost(); });
+    std::weak_ptr<Guard> weak = guard_;
+    removals_ = context_.backend.watchRemovals([weak](const std::string& path) {
+        if (auto guard = weak.lock()) {
+            std::lock_guard lock(guard->mutex);
+            if (guard->tool) guard->tool->noteRemoval(path);
+        }
+    });
+}
+
+void UpgradeTool::noteRemoval(const std::string& path) {
+    // Only the device in use, and only while connected; other devices change nothing.
+    if (link_.connected.load() != 1 || !SameNameIgnoringCase(path, link_.devicePath())) return;
+    noteLinkLost();
+}
+
+void UpgradeTool::noteLinkLost() {
+    const uint64_t generation = link_.generation();
+    if (link_.connected.exchange(0) != 1) return;
+    link_.cancelReads();  // a step waiting for a reply gives up now
+    std::weak_ptr<Guard> weak = guard_;
+    context_.ui.postToUiThread([weak, generation] {
+        auto guard = weak.lock();
+        if (guard && guard->tool) guard->tool->finishRemoval(generation);
+    });
+}
+
+void UpgradeTool::finishRemoval(uint64_t generation) {
+    // A rescan since the removal has opened the device anew: that connection stays.
+    if (link_.generation() != generation) return;
+    flashlane::OnDisconnect(context_);
+}
+
+void UpgradeTool::OnConnect() { ScanAndOpenDevice(context_, ScanVariant::Connect); }
+void UpgradeTool::OnDisconnect() { flashlane::OnDisconnect(context_); }
+void UpgradeTool::QueryMcuVersion() { flashlane::QueryMcuVersion(context_, QueryOrigin::Button); }
+void UpgradeTool::QueryFpgaVersion() { flashlane::QueryFpgaVersion(context_); }
+void UpgradeTool::OnUpgrade() { flashlane::OnUpgrade(context_); }
+
+}  // namespace flashlane

@@ -1,0 +1,59 @@
+#pragma once
+// What the upgrade core needs from the window. The window implements it; tests use a fake.
+// Texts are UTF-8.
+//
+// Threads: appendLog() and postToUiThread() may be called from any thread (the worker
+// threads, the removal notices) and must return without waiting for the UI thread. Every
+// other call comes from the UI thread only.
+
+#include <functional>
+#include <string>
+
+namespace flashlane {
+
+enum class IdField { Vid, Pid, Pvn };
+enum class LinkButton { Connect, Disconnect };
+
+struct UiMessage {
+    std::string text;
+    std::string caption;       // empty: the window's usual caption
+    bool okCancel = false;     // OK and Cancel (English button texts) instead of OK alone
+    bool withoutOwner = false; // not owned by the main window
+};
+
+class UpgradeUi {
+public:
+    virtual ~UpgradeUi() = default;
+
+    // --- any thread ---
+    // Appends `text` to the message log; withTime adds " (hh:mm:ss)" with the local time,
+    // withNewline adds "\r\n".
+    virtual void appendLog(const std::string& text, bool withTime, bool withNewline) = 0;
+    // Runs `task` later on the UI thread (queued; also while keepAlive() runs).
+    virtual void postToUiThread(std::function<void()> task) = 0;
+
+    // --- UI thread only ---
+    virtual void setStatusText(const std::string& text) = 0;
+    virtual void setMcuVersionText(const std::string& text) = 0;
+    virtual void setFpgaVersionText(const std::string& text) = 0;
+    virtual std::string packagePathText() const = 0;
+    virtual void setPackagePathText(const std::string& text) = 0;
+    virtual void setProgressRange(int minimum, int maximum) = 0;
+    virtual void setProgressPosition(int position) = 0;
+    virtual void setButtonEnabled(LinkButton button, bool enabled) = 0;
+    // Modal; returns when it was answered.
+    virtual void showMessage(const UiMessage& message) = 0;
+
+    // The hidden VID, PID and PVN fields.
+    virtual std::string idFieldText(IdField field) const = 0;
+    virtual void setIdFieldText(IdField field, const std::string& text) = 0;
+    // Keyboard focus into the field, its whole text selected, the caret scrolled into view.
+    virtual void focusAndSelectIdField(IdField field) = 0;
+
+    // Called over and over during long steps (waits for replies, the wait before a rescan):
+    // repaint the window and deliver queued calls (log lines, progress), but take no user
+    // input. Must return quickly.
+    virtual void keepAlive() = 0;
+};
+
+}  // namespace flashlane
