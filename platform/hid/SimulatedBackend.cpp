@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <thread>
 
 namespace platform {
 
@@ -89,6 +90,8 @@ public:
         auto replies = iface_->device->onOutputReport(report);
         for (const auto& reply : replies) backend_.logReport("IN ", iface_->info.path, reply.bytes);
         iface_->deliver(replies, stall);
+        // The caller waits for the write as long as it is stuck, but never past its limit.
+        std::this_thread::sleep_for(std::min(stall, limit));
         if (stall > limit) {
             std::lock_guard lock(writeMutex_);
             busyUntil_ = now + stall;

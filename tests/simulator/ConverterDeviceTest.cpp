@@ -1,0 +1,173 @@
+#include "devicelink/CommandFrame.h"
+#include "simulator/KV4470Device.h"
+#include "simulator/KV6580Device.h"
+#include "simulator/KV6581Device.h"
+#include "simulator/Simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using Frame = std::array<uint8_t, 577>;
+
+Frame Command(uint8_t command, uint8_t value) {
+    Frame f;
+    BuildCommandFrame(f.data(), command, value);
+    return f;
+}
+
+Frame Ext(uint8_t command, uint8_t value) {
+    Frame f;
+    BuildExtCommandFrame(f.data(), command, value);
+    return f;
+}
+
+Frame Data(uint8_t command, const std::string& bytes) {
+    Frame f;
+    BuildDataFrame(f.data(), command, reinterpret_cast<const uint8_t*>(bytes.c_str()), bytes.size() + 1);
+    return f;
+}
+
+std::vector<uint8_t> Reply(sim::ConverterDevice& device, const Frame& frame) {
+    auto replies = device.onOutputReport(frame);
+    return replies.empty() ? std::vector<uint8_t>{} : replies[0].bytes;
+}
+
+TEST(ConverterDevice, BadFramesGetNoAnswer) {
+    const std::vector<std::pair<const char*, std::function<void(std::vector<uint8_t>&)>>> damage = {
+        {"checksum", [](auto& f) { f[530] ^= 1; }},
+        {"end marker", [](auto& f) { f[532] = 0; }},
+        {"short", [](auto& f) { f.pop_back(); }},
+        {"long", [](auto& f) { f.push_back(0); }},
+        {"magic", [](auto& f) { f[2] = 0x6D; }},
+        {"fill", [](auto& f) { f[560] = 1; }},
+    };
+    sim::KV6580Device device;
+    for (const auto& [what, spoil] : damage) {
+        const Frame good = Command(0xA3, 1);
+        std::vector<uint8_t> bad(good.begin(), good.end());
+        spoil(bad);
+        EXPECT_TRUE(device.onOutputReport(bad).empty()) << what;
+    }
+    EXPECT_EQ(device.reportsRejected(), static_cast<int>(damage.size()));
+    EXPECT_EQ(device.settings().source, 0);  // nothing applied
+    EXPECT_FALSE(Reply(device, Command(0xA3, 1)).empty());
+    EXPECT_EQ(device.settings().source, 1);
+}
+
+TEST(ConverterDevice, KV4470AppliesItsCatalogueAndReportsIt) {
+    sim::KV4470Device device;
+    Reply(device, Command(0x51, 0x81));
+    Reply(device, Command(0x52, 3));
+    Reply(device, Command(0x58, 40));
+    Reply(device, Command(0x5E, 1));
+    Reply(device, Command(0x57, 2));  // keep as custom setting 2
+    Reply(device, Data(0x5A, "Rack A"));
+    const auto reply = Reply(device, Command(0x50, 0));
+    ASSERT_EQ(reply.size(), sim::kConverterReportLength);
+    EXPECT_EQ(reply[1], 0xA5);
+    EXPECT_EQ(reply[2], 0x6C);
+    EXPECT_EQ(reply[18], 0x50);
+    EXPECT_EQ(reply[20], 44);
+    EXPECT_EQ(reply[22], 0x81);
+    EXPECT_EQ(reply[23], 3);
+    EXPECT_EQ(reply[28], 40);
+    EXPECT_EQ(std::string(reply.begin() + 30, reply.begin() + 38), "#Rack A#");
+    EXPECT_EQ(device.overlayItems()[2], 1);
+    EXPECT_EQ(device.customSlot(2).outputCode, 0x81);
+
+    const uint8_t all[] = {0x05, 1, 2, 3, 1, 2, 50, 60};
+    Frame apply;
+    BuildDataFrame(apply.data(), 0x5B, all, sizeof all);
+    const auto after = Reply(device, apply);
+    for (size_t i = 0; i < sizeof all; ++i) EXPECT_EQ(after[22 + i], all[i]);
+}
+
+TEST(ConverterDevice, KV6581TakesExtendedAndLongFrames) {
+    sim::KV6581Device device;
+    Reply(device, Ext(0x81, 0x8C));
+    Reply(device, Ext(0x89, 1));
+    Frame bogus = Command(0x82, 1);  // a plain two-byte frame is not this model's
+    Reply(device, bogus);
+    const std::string name = "Truck 2";
+    Frame nameFrame;
+    BuildLongDataFrame(nameFrame.data(), reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1);
+    Reply(device, nameFrame);
+    const auto reply = Reply(device, Ext(0x80, 0));
+    EXPECT_EQ(reply[18], 0x80);
+    EXPECT_EQ(reply[21], 0x8C);
+    EXPECT_EQ(reply[23], 0);
+    EXPECT_EQ(reply[29], 1);
+    EXPECT_EQ(device.name(), "Truck 2");
+
+    const uint8_t all[8] = {0x02, 1, 2, 1, 10, 20, 3, 0};
+    Frame settings;
+    BuildLongSettingsFrame(settings.data(), all);
+    const auto after = Reply(device, settings);
+    EXPECT_EQ(after[21], 0x02);
+    for (size_t i = 1; i < 8; ++i) EXPECT_EQ(after[22 + i], all[i]);
+}
+
+TEST(ConverterDevice, DipSwitchesOffPcControlIgnoreWritesAndKV6580SaysSo) {
+    sim::KV6580Device device;
+    device.setName("Keep");
+    device.setPcControl(false);
+    Reply(device, Data(0xA1, "abc"));
+    Reply(device, Command(0xA5, 1));
+    const auto reply = Reply(device, Command(0xA0, 0));
+    EXPECT_EQ(reply[26], 1);
+    EXPECT_EQ(reply[25], 0);
+    EXPECT_EQ(device.name(), "Keep");
+    device.setPcControl(true);
+    EXPECT_EQ(Reply(device, Data(0xA1, "abc"))[26], 0);
+    EXPECT_EQ(device.name(), "abc");
+}
+
+TEST(ConverterDevice, NamesAreStoredUpTo65Bytes) {
+    sim::KV6580Device device;
+    const auto reply = Reply(device, Data(0xA1, std::string(100, 'n')));
+    EXPECT_EQ(device.name(), std::string(65, 'n'));
+    EXPECT_EQ(reply[27], '#');
+    EXPECT_EQ(reply[28 + 65], '#');
+}
+
+TEST(Simulation, LogsEveryReportInAndOut) {
+    const std::string log = testing::TempDir() + "sim-log.txt";
+    sim::SimulationOptions options;
+    options.logFile = log;
+    options.devices.push_back(sim::DeviceSpec{"kv6580"});
+    sim::Simulation simulation(options);
+    auto handle = simulation.backend().open(simulation.converters()[0]->path(), platform::HidAccess::ReadWrite).handle;
+    ASSERT_NE(handle, nullptr);
+    const Frame frame = Command(0xA0, 0);
+    handle->write(frame, std::chrono::milliseconds(100));
+    std::ifstream in(log);
+    std::string out, reply;
+    std::getline(in, out);
+    std::getline(in, reply);
+    EXPECT_EQ(out.rfind("OUT ", 0), 0u);
+    EXPECT_NE(out.find(" 00 A5 6C 14 02 81 01 03"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 577 + 1);
+    EXPECT_EQ(reply.rfind("IN ", 0), 0u);
+}
+
+TEST(Simulation, UnplugFailsHandlesAndNotifies) {
+    sim::Simulation simulation;
+    auto device = simulation.add<sim::KV4470Device>();
+    std::vector<std::string> removed;
+    auto watch = simulation.backend().watchRemovals([&](const std::string& path) { removed.push_back(path); });
+    auto handle = simulation.backend().open(device->path(), platform::HidAccess::ReadWrite).handle;
+    device->unplugNow();
+    EXPECT_EQ(removed, std::vector<std::string>{device->path()});
+    std::array<uint8_t, 256> buffer{};
+    EXPECT_EQ(handle->read(buffer, std::chrono::milliseconds(-1)), -1);  // does not wait forever
+    EXPECT_EQ(handle->write(Command(0x50, 0), std::chrono::milliseconds(100)), platform::IoStatus::Failed);
+    EXPECT_TRUE(simulation.backend().enumerate()->empty());
+}
+
+}  // namespace
