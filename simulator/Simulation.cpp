@@ -1,5 +1,6 @@
 #include "simulator/Simulation.h"
 
+#include "simulator/BootloaderOptions.h"
 #include "simulator/KV4470Device.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/KV6581Device.h"
@@ -47,6 +48,12 @@ std::optional<DeviceSpec> ParseDeviceSpec(const std::string& text, std::string& 
     const auto fields = Split(text, ':');
     DeviceSpec spec;
     spec.model = fields.empty() ? "" : fields[0];
+    if (spec.model == "boot") {
+        const auto colon = text.find(':');
+        spec.boot = ParseBootloaderOptions(colon == std::string::npos ? "" : text.substr(colon + 1), error);
+        if (!spec.boot) return std::nullopt;
+        return spec;
+    }
     if (!MakeConverter(spec.model)) {
         error = "unknown model '" + spec.model + "' (kv4470, kv6581 or kv6580)";
         return std::nullopt;
@@ -125,7 +132,8 @@ std::string SimulationHelp() {
            "                        badmagic (answers with a wrong envelope), stall=MS (writes\n"
            "                        stay stuck MS ms), unplug-after=N (gone after N reports),\n"
            "                        denied (cannot be opened: no access rights).\n"
-           "                        Example: --simulate=kv4470:name=Rack A,kv6580:dip=off\n"
+           "                        Example: --simulate=kv4470:name=Rack A,kv6580:dip=off\n" +
+           BootloaderHelp() +
            "  --sim-log FILE        Write every simulated report in and out to FILE,\n"
            "                        one line of hex bytes per report.\n";
 }
@@ -135,6 +143,9 @@ Simulation::Simulation() : backend_(std::make_shared<platform::SimulatedBackend>
 Simulation::Simulation(const SimulationOptions& options) : Simulation() {
     if (!options.logFile.empty() && !backend_->setLogFile(options.logFile))
         std::fprintf(stderr, "cannot write the report log %s\n", options.logFile.c_str());
+    // Converters for the upgrade tool come first: it takes the first matching interface.
+    for (const auto& spec : options.devices)
+        if (spec.boot) addBootloader(*spec.boot);
     addForeignInterfaces();
     if (options.devices.empty()) {
         for (const char* model : {"kv4470", "kv6581", "kv6580"}) {
@@ -143,7 +154,8 @@ Simulation::Simulation(const SimulationOptions& options) : Simulation() {
             addConverter(spec);
         }
     }
-    for (const auto& spec : options.devices) addConverter(spec);
+    for (const auto& spec : options.devices)
+        if (!spec.boot) addConverter(spec);
 }
 
 std::string Simulation::ModelName(uint16_t model) {
@@ -178,6 +190,13 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSpec& spec
     const std::string path = backend_->plug(info, device, spec.permissionDenied);
     device->attach(backend_.get(), path);
     converters_.push_back(device);
+    return device;
+}
+
+std::shared_ptr<BootloaderDevice> Simulation::addBootloader(const BootloaderSpec& spec) {
+    auto device = BootloaderDevice::Plug(backend_, spec, nextInstance_);
+    nextInstance_ += 0x1111;
+    bootloaders_.push_back(device);
     return device;
 }
 

@@ -3,6 +3,7 @@
 // them, and other HID devices that discovery must pass over.
 
 #include "platform/hid/SimulatedBackend.h"
+#include "simulator/BootloaderDevice.h"
 #include "simulator/ConverterDevice.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ struct DeviceSpec {
     bool pcControl = true;
     bool permissionDenied = false;  // the interface refuses to be opened
     ConverterFaults faults;
+    std::optional<BootloaderSpec> boot;  // model "boot": a converter for the upgrade tool
 };
 
 struct SimulationOptions {
@@ -54,6 +56,10 @@ public:
         withModel.model = ModelName(Device().model());
         return std::static_pointer_cast<Device>(addConverter(withModel));
     }
+    // Plugs a converter with its IAP loader at the end of the enumeration order.
+    std::shared_ptr<BootloaderDevice> addBootloader(const BootloaderSpec& spec = {});
+    const std::vector<std::shared_ptr<BootloaderDevice>>& bootloaders() const { return bootloaders_; }
+
     // HID interfaces that are no converters: another vendor, version number 4, IDs of 0.
     void addForeignInterfaces();
 
@@ -66,6 +72,7 @@ public:
 private:
     std::shared_ptr<platform::SimulatedBackend> backend_;
     std::vector<std::shared_ptr<ConverterDevice>> converters_;
+    std::vector<std::shared_ptr<BootloaderDevice>> bootloaders_;
     uint32_t nextInstance_ = 0x2A6C0001;
 };
 

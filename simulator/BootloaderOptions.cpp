@@ -1,0 +1,116 @@
+#include "simulator/BootloaderOptions.h"
+
+#include "simulator/Simulation.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+bool ToNumber(const std::string& text, int& out, int min, int max, int base = 10) {
+    std::string digits = text;
+    if (base == 16 && digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits = digits.substr(2);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+// "41" or "41@3".
+std::optional<BootFault> ParseStep(const std::string& text, BootFaultKind kind) {
+    BootFault fault;
+    fault.kind = kind;
+    const auto at = text.find('@');
+    int command = 0;
+    if (!ToNumber(text.substr(0, at), command, 0, 255, 16)) return std::nullopt;
+    fault.command = static_cast<uint8_t>(command);
+    if (at != std::string::npos && !ToNumber(text.substr(at + 1), fault.block, 0, 65535)) return std::nullopt;
+    return fault;
+}
+
+}  // namespace
+
+std::optional<BootloaderSpec> ParseBootloaderOptions(const std::string& text, std::string& error) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream stream(text);
+    while (std::getline(stream, field, ':')) fields.push_back(field);
+
+    BootloaderSpec spec;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& option = fields[i];
+        const auto eq = option.find('=');
+        const std::string key = option.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : option.substr(eq + 1);
+        int number = 0;
+        auto version = [&](uint8_t& out) {
+            if (!ToNumber(value, number, 0, 255)) return false;
+            out = static_cast<uint8_t>(number);
+            return true;
+        };
+        auto millis = [&](std::chrono::milliseconds& out) {
+            if (!ToNumber(value, number, 0, 600000)) return false;
+            out = std::chrono::milliseconds(number);
+            return true;
+        };
+        auto fault = [&](BootFaultKind kind) {
+            const auto step = ParseStep(value, kind);
+            if (step) spec.faults.push_back(*step);
+            return step.has_value();
+        };
+        bool ok = false;
+        if (key == "mcu") ok = version(spec.mcuVersion);
+        else if (key == "fpga") ok = version(spec.fpgaVersion);
+        else if (key == "loader") ok = version(spec.loaderVersion);
+        else if (key == "iap" && eq == std::string::npos) ok = spec.iapMode = true;
+        else if (key == "denied" && eq == std::string::npos) ok = spec.permissionDenied = true;
+        else if (key == "late") ok = millis(spec.replyDelay);
+        else if (key == "erase") ok = millis(spec.eraseDelay);
+        else if (key == "stall") ok = millis(spec.writeStall);
+        else if (key == "restart") ok = millis(spec.restartDelay);
+        else if (key == "noreply") ok = fault(BootFaultKind::NoReply);
+        else if (key == "badmagic") ok = fault(BootFaultKind::WrongMagic);
+        else if (key == "unplug") ok = fault(BootFaultKind::Unplug);
+        else if (key == "as" && i + 1 < fields.size()) {
+            // VID:PID spans two fields.
+            const std::string pid = fields[++i];
+            int vid = 0, pidValue = 0;
+            ok = ToNumber(value, vid, 0, 0xFFFF, 16) && ToNumber(pid, pidValue, 0, 0xFFFF, 16) &&
+                 ((vid == 0x0483 && pidValue == 0x5750) || (vid == 0x2EE4 && (pidValue == 0x1A || pidValue == 0x1B)));
+            spec.loaderVendorId = static_cast<uint16_t>(vid);
+            spec.loaderProductId = static_cast<uint16_t>(pidValue);
+        }
+        if (!ok) {
+            error = "unknown or malformed boot option '" + option + "'";
+            return std::nullopt;
+        }
+    }
+    return spec;
+}
+
+std::string BootloaderHelp() {
+    return "                        MODEL boot is a converter for the upgrade tool; options:\n"
+           "                        mcu=N, fpga=N, loader=N (version bytes, 23 shows V2.3),\n"
+           "                        iap (already in its loader), as=VID:PID (how it comes\n"
+           "                        back after the MCU enter command: 0483:5750, 2ee4:001a or\n"
+           "                        2ee4:001b), late=MS, erase=MS (slow erase steps), stall=MS,\n"
+           "                        restart=MS, denied, and per-step faults noreply=STEP,\n"
+           "                        badmagic=STEP, unplug=STEP (STEP: command byte in hex,\n"
+           "                        @N for one block), e.g. boot:as=2ee4:001a:noreply=41@3.\n";
+}
+
+void UseBootloaderByDefault(SimulationOptions& options) {
+    if (!options.enabled || !options.devices.empty()) return;
+    DeviceSpec spec;
+    spec.model = "boot";
+    spec.boot = BootloaderSpec{};
+    options.devices.push_back(spec);
+}
+
+}  // namespace sim
