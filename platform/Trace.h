@@ -11,4 +11,6 @@ namespace platform {
 void Trace(const char* format, ...) KORVENTA_PRINTF(1, 2);
 // Standard output line by line, so that trace lines appear as they are written.
 void UseLineBufferedTrace();
+// Turns the trace off (benchmarks, where printing would be the cost measured) and on.
+void SetTraceEnabled(bool enabled);
 }  // namespace platform
