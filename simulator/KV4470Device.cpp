@@ -4,29 +4,9 @@ namespace sim {
 
 KV4470Device::KV4470Device() { firmwareHi_ = 12, firmwareLo_ = 44; }
 
-KV4470Device::Settings KV4470Device::settings() const {
-    std::lock_guard lock(mutex_);
-    return settings_;
-}
-
-void KV4470Device::setSettings(const Settings& settings) {
-    std::lock_guard lock(mutex_);
-    settings_ = settings;
-}
-
-void KV4470Device::setInputFormat(uint8_t code) {
-    std::lock_guard lock(mutex_);
-    inputFormat_ = code;
-}
-
 std::array<uint8_t, 6> KV4470Device::overlayItems() const {
     std::lock_guard lock(mutex_);
     return overlayItems_;
-}
-
-KV4470Device::Settings KV4470Device::customSlot(int slot) const {
-    std::lock_guard lock(mutex_);
-    return slots_.at(static_cast<size_t>(slot - 1));
 }
 
 void KV4470Device::apply(const uint8_t* frame) {
@@ -39,9 +19,7 @@ void KV4470Device::apply(const uint8_t* frame) {
     case 0x54: settings_.colorSpace = value; break;
     case 0x55: settings_.avOutputType = value; break;
     case 0x56: settings_.overlays = value; break;
-    case 0x57:
-        if (value == 1 || value == 2) slots_[value - 1] = settings_;
-        break;
+    case 0x57: saveToSlot(value); break;
     case 0x58: settings_.verticalMargin = value; break;
     case 0x59: settings_.horizontalMargin = value; break;
     case 0x5A: storeName(frame + 19, value); break;

@@ -4,26 +4,6 @@ namespace sim {
 
 KV6581Device::KV6581Device() { firmwareHi_ = 11, firmwareLo_ = 17; }
 
-KV6581Device::Settings KV6581Device::settings() const {
-    std::lock_guard lock(mutex_);
-    return settings_;
-}
-
-void KV6581Device::setSettings(const Settings& settings) {
-    std::lock_guard lock(mutex_);
-    settings_ = settings;
-}
-
-void KV6581Device::setInputFormat(uint8_t code) {
-    std::lock_guard lock(mutex_);
-    inputFormat_ = code;
-}
-
-KV6581Device::Settings KV6581Device::customSlot(int slot) const {
-    std::lock_guard lock(mutex_);
-    return slots_.at(static_cast<size_t>(slot - 1));
-}
-
 void KV6581Device::apply(const uint8_t* frame) {
     if (frame[17] == 0x8A && frame[18] == 0xF9 && frame[20] == 0x09) {  // long frames
         const size_t length = frame[19] >= 4 ? frame[19] - 4u : 0u;
@@ -43,9 +23,7 @@ void KV6581Device::apply(const uint8_t* frame) {
     case 0x84: settings_.overlays = value; break;
     case 0x85: settings_.verticalMargin = value; break;
     case 0x86: settings_.horizontalMargin = value; break;
-    case 0x87:
-        if (value == 1 || value == 2) slots_[value - 1] = settings_;
-        break;
+    case 0x87: saveToSlot(value); break;
     case 0x88: settings_.imageFlip = value; break;
     case 0x89: settings_.freeze = value; break;
     default: break;

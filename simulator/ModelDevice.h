@@ -1,0 +1,43 @@
+#pragma once
+#include "simulator/ConverterDevice.h"
+
+#include <array>
+
+namespace sim {
+
+// What the models with custom setting slots share: their settings, the detected input
+// format and the two slots the device keeps settings in.
+template <typename Settings>
+class ModelDevice : public ConverterDevice {
+public:
+    Settings settings() const {
+        std::lock_guard lock(mutex_);
+        return settings_;
+    }
+    void setSettings(const Settings& settings) {
+        std::lock_guard lock(mutex_);
+        settings_ = settings;
+    }
+    void setInputFormat(uint8_t code) {
+        std::lock_guard lock(mutex_);
+        inputFormat_ = code;
+    }
+    Settings customSlot(int slot) const {  // 1 or 2
+        std::lock_guard lock(mutex_);
+        return slots_.at(static_cast<size_t>(slot - 1));
+    }
+
+protected:
+    // Called with the device locked: keeps the current settings as custom setting 1 or 2.
+    void saveToSlot(uint8_t slot) {
+        if (slot == 1 || slot == 2) slots_[slot - 1] = settings_;
+    }
+
+    Settings settings_{};
+    uint8_t inputFormat_ = 0;
+
+private:
+    std::array<Settings, 2> slots_{};
+};
+
+}  // namespace sim
