@@ -81,6 +81,7 @@ std::optional<std::string> CheckPackage(std::istream& file) {
         at += kSingleFileInfoSize;
         const SingleFileInfo record = ParseSingleFileInfo(bytes);
         if (record.size < 0) return failWith("the size of " + which + " is negative");
+        if (record.size > kMaxImageSize) return failWith(which + " is larger than the 65535 blocks a transfer can number");
         if (length - at < record.size) return failWith("the data of " + which + " end early");
         at += record.size;
         file.seekg(start + at);

@@ -15,6 +15,8 @@ constexpr size_t kMergeFileInfoSize = 72;
 constexpr size_t kSingleFileInfoSize = 44;
 constexpr int kRecordSlots = 8;
 constexpr size_t kChunkSize = 512;
+// Block numbers travel as 16 bits: an image of more blocks would repeat numbers.
+constexpr int32_t kMaxImageSize = 65535 * 512;
 
 struct MergeFileInfo {
     std::array<char, 32> comName{};
@@ -41,7 +43,8 @@ SingleFileInfo ParseSingleFileInfo(const uint8_t* bytes); // 44 bytes
 std::string FieldText(const std::array<char, 32>& field);
 
 // Why a package cannot be upgraded from, checked before anything is sent: the header, a
-// record or an image's data end before the file does, more than 8 images, a negative size.
+// record or an image's data end before the file does, more than 8 images, a negative size,
+// an image too large to number its blocks.
 // nullopt when the package is sound. Reads the records, not the data; leaves the read
 // position where it was.
 std::optional<std::string> CheckPackage(std::istream& file);

@@ -1,0 +1,39 @@
+#include "tests/upgrade/core/FakeUpgradeUi.h"
+#include "upgrade/core/IdField.h"
+
+#include <gtest/gtest.h>
+
+using namespace flashlane;
+
+TEST(IdField, TextsAreCheckedAndNormalisedLikePercentX) {
+    const struct {
+        const char* text;
+        const char* normalised;  // null: rejected
+    } cases[] = {
+        {"483", "0483"},  {"0483", "0483"}, {"5750", "5750"}, {"ffff", "FFFF"}, {"a", "000A"},
+        {" 1a", "001A"},  {"0x1f", "001F"}, {"12zz", "0012"}, {"", nullptr},     {"12345", nullptr},
+        {"zz", nullptr},  {"-1", nullptr},  {"   ", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto result = NormaliseIdText(c.text);
+        if (c.normalised)
+            EXPECT_EQ(result, std::optional<std::string>(c.normalised)) << '"' << c.text << '"';
+        else
+            EXPECT_FALSE(result) << '"' << c.text << '"';
+    }
+}
+
+TEST(IdField, RejectedFieldShowsItsMessageAndTakesFocusWhileTheOthersAreStillChecked) {
+    FakeUpgradeUi ui;
+    ui.idFields[IdField::Vid] = "xyz";
+    ui.idFields[IdField::Pid] = "5750";
+    ui.idFields[IdField::Pvn] = "2";
+    EXPECT_FALSE(ValidateIdField(ui, IdField::Vid));
+    EXPECT_TRUE(ValidateIdField(ui, IdField::Pid));
+    EXPECT_TRUE(ValidateIdField(ui, IdField::Pvn));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "厂商ID(VID)输入格式错误。请重新输入。");
+    EXPECT_EQ(ui.focused, std::vector<IdField>{IdField::Vid});
+    EXPECT_EQ(ui.idFields[IdField::Vid], "xyz");
+    EXPECT_EQ(ui.idFields[IdField::Pvn], "0002");
+}

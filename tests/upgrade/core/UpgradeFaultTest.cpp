@@ -1,0 +1,105 @@
+// Every step of both sequences failing in each way the converter can fail: the upgrade
+// ends with that step's error text, closes the package and leaves the buttons usable.
+
+#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/upgrade/core/OpenFiles.h"
+#include "tests/upgrade/core/UpgradeFixture.h"
+#include "upgrade/core/UpgradeProcedure.h"
+
+#include <cstdio>
+#include <ostream>
+
+using namespace flashlane;
+
+namespace {
+
+struct Step {
+    uint8_t command;
+    int block;  // for the data steps: the block that fails
+};
+
+const Step kSteps[] = {
+    {0x42, -1}, {0x45, -1}, {0x40, -1}, {0x41, 1}, {0x43, -1},            // FPGA image first
+    {0x02, -1}, {0x10, -1}, {0x11, 2},  {0x13, -1}, {0x14, -1},           // then the MCU image
+};
+
+void PrintTo(const Step& step, std::ostream* out) { *out << "command " << std::hex << int(step.command); }
+
+std::string Name(const ::testing::TestParamInfo<std::tuple<Step, sim::BootFaultKind>>& info) {
+    const auto [step, kind] = info.param;
+    const char* kinds[] = {"NoReply", "WrongMagic", "Unplugged"};
+    char name[32];
+    std::snprintf(name, sizeof name, "Step%02X_%s", step.command, kinds[static_cast<int>(kind)]);
+    return name;
+}
+
+}  // namespace
+
+namespace sim {
+inline void PrintTo(BootFaultKind kind, std::ostream* out) { *out << static_cast<int>(kind); }
+}  // namespace sim
+
+class UpgradeFault : public UpgradeFixture,
+                     public ::testing::WithParamInterface<std::tuple<Step, sim::BootFaultKind>> {};
+
+TEST_P(UpgradeFault, EndsWithTheStepsErrorAndTheButtonsWorkAgain) {
+    const auto [step, kind] = GetParam();
+    auto spec = FastLoader();
+    spec.faults = {{step.command, step.block, kind}};
+    auto device = simulation.addBootloader(spec);
+    makeTool();
+    tool->OnConnect();
+    fpk::Package package;
+    package.images = {{"fpga", 1, {}, 0, fpk::Pattern(1300, 1)}, {"MCU", 2, {}, 0, fpk::Pattern(1300, 2)}};
+    ui.packagePath = fpk::Write(fpk::TempPath("fault.fpk"), package);
+
+    ::testing::internal::CaptureStdout();
+    tool->OnUpgrade();
+    std::fflush(stdout);
+    const std::string trace = ::testing::internal::GetCapturedStdout();
+    ui.pump();
+
+    EXPECT_EQ(ui.logCount(UpgradeErrorText(step.command) + " (time)\n"), 1);
+    int errors = 0;
+    for (const auto& line : ui.log()) errors += line.starts_with("升级失败") ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(trace.find("all file send ok"), std::string::npos);
+    EXPECT_EQ(trace.find("ERROR  41\n") != std::string::npos,
+              step.command == 0x41 && kind != sim::BootFaultKind::WrongMagic);
+    EXPECT_EQ(OpenDescriptors(ui.packagePath), 0);
+    EXPECT_EQ(link().transferBusy.load(), 0);
+    EXPECT_NE(ui.progress.back(), 100);
+
+    if (kind == sim::BootFaultKind::Unplug) {
+        EXPECT_EQ(link().connected.load(), 0);
+        EXPECT_EQ(ui.status, "Disconnected");
+        EXPECT_TRUE(ui.connectEnabled);
+    } else {
+        // Still connected: the version buttons answer again.
+        ui.fpgaVersion.clear();
+        tool->QueryFpgaVersion();
+        EXPECT_EQ(ui.fpgaVersion, "FPGA current version:V1.2 ");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
+                         ::testing::Combine(::testing::ValuesIn(kSteps),
+                                            ::testing::Values(sim::BootFaultKind::NoReply,
+                                                              sim::BootFaultKind::WrongMagic,
+                                                              sim::BootFaultKind::Unplug)),
+                         Name);
+
+TEST_F(UpgradeFixture, RescanThatFindsNothingFailsTheMcuStart) {
+    auto spec = FastLoader();
+    spec.restartDelay = std::chrono::milliseconds(40);  // gone at the rescan, back later
+    simulation.addBootloader(spec);
+    makeTool();
+    tool->OnConnect();
+    fpk::Package package;
+    package.images = {{"mcu", 1, {}, 0, fpk::Pattern(100, 1)}};
+    ui.packagePath = fpk::Write(fpk::TempPath("rescan.fpk"), package);
+    tool->OnUpgrade();
+    EXPECT_EQ(ui.logCount("升级失败，错误代码：0x0010 (time)\n"), 1);
+    EXPECT_EQ(link().transferBusy.load(), 0);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A Flashlane core on simulated converters with the fixed waits shortened.
+
+#include "simulator/Simulation.h"
+#include "tests/upgrade/core/FakeUpgradeUi.h"
+#include "upgrade/core/UpgradeTool.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+inline flashlane::UpgradeTiming FastTiming() {
+    using std::chrono::milliseconds;
+    flashlane::UpgradeTiming timing;
+    timing.rescanWait = milliseconds(60);
+    timing.writeLimit = milliseconds(200);
+    timing.replyLimit = milliseconds(150);
+    timing.slowReplyLimit = milliseconds(250);
+    timing.keepAliveSlice = milliseconds(10);
+    timing.monitorSlice = milliseconds(5);
+    return timing;
+}
+
+inline sim::BootloaderSpec FastLoader() {
+    sim::BootloaderSpec spec;
+    spec.restartDelay = std::chrono::milliseconds(5);
+    return spec;
+}
+
+class UpgradeFixture : public ::testing::Test {
+protected:
+    // The tool with its worker threads and removal notices running, as in the program.
+    void makeTool(bool startWorkers = true) {
+        tool = std::make_unique<flashlane::UpgradeTool>(simulation.backend(), ui, FastTiming());
+        if (startWorkers) tool->StartLinkWorkers();
+    }
+    void TearDown() override { tool.reset(); }
+
+    flashlane::UpgradeLink& link() { return tool->link(); }
+
+    // Waits (pumping the UI thread's queue) until `done` holds or a second has passed.
+    template <typename Pred>
+    bool eventually(Pred done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            ui.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    sim::Simulation simulation;
+    FakeUpgradeUi ui;
+    std::unique_ptr<flashlane::UpgradeTool> tool;
+};

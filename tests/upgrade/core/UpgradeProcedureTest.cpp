@@ -1,0 +1,238 @@
+#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/upgrade/core/OpenFiles.h"
+#include "tests/upgrade/core/UpgradeFixture.h"
+#include "upgrade/core/UpgradeProcedure.h"
+
+#include <cstdio>
+
+using namespace flashlane;
+using std::chrono::milliseconds;
+
+TEST(ProgressTicker, ElevenTicksComeBackToThirty) {
+    ProgressTicker ticker;
+    std::vector<int> positions;
+    for (int i = 0; i < 12; ++i) positions.push_back(ticker.tick());
+    EXPECT_EQ(positions, (std::vector<int>{35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 30, 35}));
+}
+
+TEST(PackageExtension, FirstFourCharactersOfTheLastExtensionWithCase) {
+    const struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {{"/tmp/fw.fpk", true},     {"/tmp/fw.FPK", false}, {"/tmp/fw.fpkx", true},
+                 {"/tmp/fw", false},        {"/tmp/a.fpk/fw", false}, {"fw.bin.fpk", true},
+                 {"fw.fpk.bin", false},     {" ", false},             {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(HasPackageExtension(c.path), c.accepted) << c.path;
+}
+
+class Upgrade : public UpgradeFixture {
+protected:
+    std::shared_ptr<sim::BootloaderDevice> connect(sim::BootloaderSpec spec = FastLoader()) {
+        auto device = simulation.addBootloader(spec);
+        makeTool();
+        tool->OnConnect();
+        EXPECT_EQ(link().connected.load(), 1);
+        return device;
+    }
+    void choose(const fpk::Package& package, const std::string& name = "fw.fpk") {
+        ui.packagePath = fpk::Write(fpk::TempPath(name), package);
+    }
+    // Runs the upgrade with standard output captured; returns the trace.
+    std::string upgrade() {
+        ::testing::internal::CaptureStdout();
+        tool->OnUpgrade();
+        std::fflush(stdout);
+        return ::testing::internal::GetCapturedStdout();
+    }
+    static fpk::Image Mcu(size_t size, uint8_t seed) { return {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(size, seed)}; }
+    static fpk::Image Fpga(size_t size, uint8_t seed) { return {"Fpga_main", 3, {}, 0, fpk::Pattern(size, seed)}; }
+
+    void expectSuccessMessage() {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Upgrade success, please restart device");
+        EXPECT_EQ(ui.messages[0].caption, "Upgrade success");
+        EXPECT_TRUE(ui.messages[0].okCancel);
+        EXPECT_TRUE(ui.messages[0].withoutOwner);
+    }
+};
+
+TEST_F(Upgrade, MixedPackageArrivesByteForByte) {
+    auto spec = FastLoader();
+    spec.loaderVendorId = 0x2EE4;
+    spec.loaderProductId = 0x001A;
+    auto device = connect(spec);
+    fpk::Package package;
+    package.images = {Fpga(1300, 1), Mcu(2000, 2), Fpga(0, 3), Mcu(512, 4), Fpga(513, 5)};
+    package.trailing = {9, 9, 9};
+    choose(package);
+
+    upgrade();
+    expectSuccessMessage();
+    const auto images = device->images();
+    ASSERT_EQ(images.size(), package.images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ(images[i].mcu, package.images[i].name.starts_with("mcu")) << i;
+        EXPECT_TRUE(images[i].bytes == package.images[i].data) << "image " << i;
+    }
+    EXPECT_EQ(device->framesRejected(), 0);
+    EXPECT_EQ(device->restarts(), 2);  // once per MCU image
+    EXPECT_EQ(link().devicePath(), device->path());
+    EXPECT_NE(device->path().find("vid_2ee4&pid_001a"), std::string::npos);
+    EXPECT_EQ(ui.status, "Upgrading...");
+    EXPECT_EQ(ui.logCount("升级开始 (time)\n"), 5);
+    EXPECT_EQ(ui.logCount("升级成功 (time)\n"), 5);
+    EXPECT_EQ(ui.progress.front(), 20);
+    EXPECT_EQ(ui.progress.back(), 100);
+    EXPECT_EQ(link().transferBusy.load(), 0);
+    EXPECT_EQ(OpenDescriptors(ui.packagePath), 0);
+    EXPECT_EQ(tool->state().header.count, 5);
+    EXPECT_EQ(FieldText(tool->state().slots[4].name), "Fpga_main");
+}
+
+TEST_F(Upgrade, FpgaImageStepsTraceAndProgress) {
+    auto device = connect();
+    choose({.images = {Fpga(1300, 7)}});
+    const std::string trace = upgrade();
+    expectSuccessMessage();
+    EXPECT_EQ(ui.progress, (std::vector<int>{20, 30, 35, 40, 45, 50, 55, 60, 65, 100}));
+    EXPECT_EQ(ui.mcuVersion, "MCU current version:V2.3");
+    EXPECT_EQ(ui.fpgaVersion, " ");
+    const char* expectedInOrder[] = {"the file count is 1\n", "fpga 1 \n", "fpga 2 \n", "fpga 3 \n",
+                                     "dwSpaceTime = ",        "fpga 4 \n", "tempLen = 788 \n", "tempLen = 276 \n",
+                                     "tempLen = 0 \n",        "fpga 5 \n", "fpga over \n",     "all file send ok \n"};
+    size_t at = 0;
+    for (const char* line : expectedInOrder) {
+        const auto found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in\n" << trace;
+        at = found;
+    }
+}
+
+TEST_F(Upgrade, McuImageTracesItsSteps) {
+    connect();
+    choose({.images = {Mcu(1300, 8)}});
+    const std::string trace = upgrade();
+    expectSuccessMessage();
+    size_t at = 0;
+    for (const char* line : {"mcu 1\n", "mcu 2\n", "mcu 3 \n", "mcu  4\n", "mcu  5\n", "mcu  over \n"}) {
+        const auto found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in\n" << trace;
+        at = found;
+    }
+    EXPECT_EQ(trace.find("tempLen"), std::string::npos);
+}
+
+TEST_F(Upgrade, EmptyPackageQueriesTheVersionAndSucceeds) {
+    auto device = connect();
+    choose({.count = 0, .images = {Fpga(100, 1)}});
+    upgrade();
+    EXPECT_EQ(ui.progress, (std::vector<int>{20, 30, 100}));
+    expectSuccessMessage();
+    EXPECT_EQ(device->framesReceived(), 1);
+}
+
+TEST_F(Upgrade, InIapModeFpgaImagesAreSkipped) {
+    auto spec = FastLoader();
+    spec.iapMode = true;
+    auto device = connect(spec);
+    fpk::Package package{.images = {Fpga(700, 1), Mcu(600, 2)}};
+    choose(package);
+    const std::string trace = upgrade();
+    expectSuccessMessage();
+    EXPECT_NE(trace.find("IAP error \n"), std::string::npos);
+    ASSERT_EQ(device->images().size(), 1u);
+    EXPECT_TRUE(device->images()[0].mcu);
+    EXPECT_TRUE(device->images()[0].bytes == package.images[1].data);
+}
+
+TEST_F(Upgrade, SlowEraseIsWaitedForWithTheWindowKeptAlive) {
+    auto spec = FastLoader();
+    spec.eraseDelay = milliseconds(200);  // over the ordinary limit, under the erase limit
+    auto device = connect(spec);
+    choose({.images = {Fpga(600, 1), Mcu(600, 2)}});
+    ui.keepAlives = 0;
+    upgrade();
+    expectSuccessMessage();
+    EXPECT_EQ(device->images().size(), 2u);
+    EXPECT_GE(ui.keepAlives, 10);
+}
+
+TEST_F(Upgrade, RejectedExtensionResetsThePathAndTheNextTryWorks) {
+    auto device = connect();
+    choose({.images = {Fpga(10, 1)}}, "fw.FPK");
+    upgrade();
+    EXPECT_EQ(ui.packagePath, " ");
+    EXPECT_EQ(link().transferBusy.load(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(device->framesReceived(), 0);
+
+    tool->QueryFpgaVersion();  // the buttons work in between
+    EXPECT_EQ(ui.fpgaVersion, "FPGA current version:V1.2 ");
+    choose({.images = {Fpga(10, 1)}}, "fw.fpkx");
+    upgrade();
+    expectSuccessMessage();
+}
+
+TEST_F(Upgrade, UnreadablePackageIsReported) {
+    auto device = connect();
+    ui.packagePath = fpk::TempPath("missing.fpk");
+    EXPECT_EQ(upgrade(), "Open file failure\n");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Open file failed");
+    EXPECT_EQ(link().transferBusy.load(), 0);
+    EXPECT_TRUE(ui.progress.empty());
+}
+
+TEST_F(Upgrade, DamagedPackagesAreRefusedBeforeAnythingIsSent) {
+    auto device = connect();
+    const fpk::Image image = Fpga(600, 1);
+    const struct {
+        fpk::Package package;
+        const char* message;
+    } cases[] = {
+        {{.images = std::vector<fpk::Image>(9, image)}, "Invalid upgrade file: it holds 9 images, at most 8 are allowed."},
+        {{.count = 2, .images = {image}}, "Invalid upgrade file: the record of image 2 ends early."},
+        {{.images = {image}, .cutTo = 72 + 44 + 100}, "Invalid upgrade file: the data of image 1 end early."},
+        {{.images = {{"mcu", 1, -512, 0, {}}}}, "Invalid upgrade file: the size of image 1 is negative."},
+        {{.images = {image}, .cutTo = 40}, "Invalid upgrade file: the header ends early."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        ui.progress.clear();
+        choose(c.package);
+        upgrade();
+        ASSERT_EQ(ui.messages.size(), 1u) << c.message;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.logCount(std::string(c.message) + " (time)\n"), 1);
+        EXPECT_TRUE(ui.progress.empty());
+        EXPECT_EQ(link().transferBusy.load(), 0);
+        EXPECT_EQ(OpenDescriptors(ui.packagePath), 0);
+    }
+    EXPECT_EQ(device->framesReceived(), 0);
+}
+
+TEST_F(Upgrade, PackageGoneBeforeTheMcuDataFailsWithFF) {
+    auto device = connect();
+    choose({.images = {Mcu(600, 1)}});
+    const std::string path = ui.packagePath;
+    device->setFrameObserver([path](uint8_t command) {
+        if (command == 0x10) std::remove(path.c_str());
+    });
+    upgrade();
+    EXPECT_EQ(ui.logCount("升级失败，错误代码：0x00FF (time)\n"), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(link().transferBusy.load(), 0);
+}
+
+TEST_F(Upgrade, NothingHappensWhenNotConnectedOrBusy) {
+    auto device = simulation.addBootloader(FastLoader());
+    makeTool();
+    choose({.images = {Fpga(10, 1)}});
+    upgrade();
+    tool->OnConnect();
+    link().transferBusy.store(1);
+    upgrade();
+    EXPECT_TRUE(ui.progress.empty());
+    EXPECT_EQ(ui.mcuVersion, "");
+    EXPECT_EQ(device->framesReceived(), 0);
+}

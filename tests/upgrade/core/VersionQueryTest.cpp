@@ -1,0 +1,83 @@
+#include "tests/upgrade/core/UpgradeFixture.h"
+#include "upgrade/core/VersionQueries.h"
+
+using namespace flashlane;
+using std::chrono::milliseconds;
+
+TEST(VersionTexts, McuAndFpgaReplies) {
+    EXPECT_EQ(McuVersionText(23, 0), "MCU current version:V2.3");
+    EXPECT_EQ(McuVersionText(105, 0), "MCU current version:V10.5");
+    EXPECT_EQ(McuVersionText(0xFF, 7), "MCU current version:V0.7");
+    EXPECT_EQ(FpgaVersionText(0), "FPGA current version:V0.0 ");
+    EXPECT_EQ(FpgaVersionText(12), "FPGA current version:V1.2 ");
+}
+
+using VersionQuery = UpgradeFixture;
+
+TEST_F(VersionQuery, IapModeIsSetByOneReplyAndClearedByTheNext) {
+    auto spec = FastLoader();
+    spec.iapMode = true;
+    auto loader = simulation.addBootloader(spec);
+    makeTool();
+    tool->OnConnect();
+    tool->QueryMcuVersion();
+    EXPECT_EQ(ui.mcuVersion, "MCU current version:V0.7");
+    EXPECT_EQ(tool->state().mcuIapMode, 0xFF);
+
+    tool->OnDisconnect();
+    loader->unplugNow();
+    auto normal = FastLoader();
+    normal.mcuVersion = 12;
+    simulation.addBootloader(normal);
+    tool->OnConnect();
+    tool->QueryMcuVersion();
+    EXPECT_EQ(ui.mcuVersion, "MCU current version:V1.2");
+    EXPECT_EQ(tool->state().mcuIapMode, 0);
+
+    tool->QueryFpgaVersion();
+    EXPECT_EQ(ui.fpgaVersion, "FPGA current version:V1.2 ");
+}
+
+TEST_F(VersionQuery, NoReplyShowsTheErrorAndKeepsTheIapFlag) {
+    auto spec = FastLoader();
+    spec.faults = {{0x15, -1, sim::BootFaultKind::NoReply}, {0x46, -1, sim::BootFaultKind::NoReply}};
+    simulation.addBootloader(spec);
+    makeTool();
+    tool->OnConnect();
+    tool->state().mcuIapMode = 0xFF;
+    tool->QueryMcuVersion();
+    tool->QueryFpgaVersion();
+    EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");
+    EXPECT_EQ(ui.fpgaVersion, "Read FPGA version error");
+    EXPECT_EQ(tool->state().mcuIapMode, 0xFF);
+    EXPECT_GT(ui.keepAlives, 0);  // the window was kept painted while waiting
+}
+
+TEST_F(VersionQuery, GuardsSendNothing) {
+    auto device = simulation.addBootloader(FastLoader());
+    makeTool();
+    tool->QueryMcuVersion();  // not connected
+    tool->OnConnect();
+    link().transferBusy.store(1);
+    tool->QueryMcuVersion();
+    tool->QueryFpgaVersion();
+    EXPECT_EQ(ui.mcuVersion, "");
+    EXPECT_EQ(ui.fpgaVersion, "");
+    EXPECT_EQ(device->framesReceived(), 0);
+}
+
+TEST_F(VersionQuery, ReplyThatComesAfterTheQueryGaveUpNeverAnswersALaterOne) {
+    auto spec = FastLoader();
+    spec.replyDelay = milliseconds(250);  // the query waits 150 ms
+    auto device = simulation.addBootloader(spec);
+    makeTool(false);  // no input monitor to take the late reply away
+    tool->OnConnect();
+    tool->QueryMcuVersion();
+    EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");
+    std::this_thread::sleep_for(milliseconds(150));  // the late reply is waiting now
+
+    device->setFaults({{0x15, -1, sim::BootFaultKind::NoReply}});
+    tool->QueryMcuVersion();
+    EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");
+    EXPECT_EQ(tool->state().mcuIapMode, 0);
+}
