@@ -19,7 +19,7 @@ struct UpgradeTiming {
     // Longest stretch between two keepAlive() calls while a step waits.
     ms keepAliveSlice{50};
     // Longest read of the input monitor; an exchange waits at most this long for it.
-    ms monitorSlice{20};
+    ms monitorSlice{10};
 };
 
 }  // namespace flashlane

@@ -1,0 +1,125 @@
+// Upgrading a 256 KiB FPGA image over a simulated link that takes the time of USB full
+// speed: one 64-byte packet per millisecond each way, so a 577-byte report takes 10 ms to
+// go out and a 64-byte reply 1 ms to come back. The floor is 11 ms per report the device
+// received; "floor_ratio" is the upgrade's wall time divided by that floor.
+
+#include "simulator/Simulation.h"
+#include "upgrade/core/UpgradeTool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+#include <fcntl.h>
+
+namespace {
+
+using namespace std::chrono;
+
+class QuietUi : public flashlane::UpgradeUi {
+public:
+    void appendLog(const std::string&, bool, bool) override {}
+    void postToUiThread(std::function<void()>) override {}
+    void setStatusText(const std::string&) override {}
+    void setMcuVersionText(const std::string&) override {}
+    void setFpgaVersionText(const std::string&) override {}
+    std::string packagePathText() const override { return path; }
+    void setPackagePathText(const std::string&) override {}
+    void setProgressRange(int, int) override {}
+    void setProgressPosition(int) override {}
+    void setButtonEnabled(flashlane::LinkButton, bool) override {}
+    void showMessage(const flashlane::UiMessage& message) override { shown = message.text; }
+    std::string idFieldText(flashlane::IdField) const override { return "0483"; }
+    void setIdFieldText(flashlane::IdField, const std::string&) override {}
+    void focusAndSelectIdField(flashlane::IdField) override {}
+    void keepAlive() override {}
+    std::string path;
+    std::string shown;
+};
+
+std::string WritePackage(size_t imageSize) {
+    const std::string path = "/tmp/flashlane_bench_" + std::to_string(::getpid()) + ".fpk";
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    auto i32 = [&](int32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };  // little-endian host
+    char text[32] = "bench";
+    file.write(text, 32);
+    file.write(text, 32);
+    i32(1);
+    i32(1);
+    char name[32] = "fpga";
+    file.write(name, 32);
+    i32(1);
+    i32(static_cast<int32_t>(imageSize));
+    i32(0);
+    for (size_t i = 0; i < imageSize; ++i) file.put(static_cast<char>(i * 7));
+    return path;
+}
+
+// Trace lines go to standard output: kept out of the benchmark's table.
+class SilencedStdout {
+public:
+    SilencedStdout() {
+        std::fflush(stdout);
+        saved_ = ::dup(1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::close(null);
+    }
+    ~SilencedStdout() {
+        std::fflush(stdout);
+        ::dup2(saved_, 1);
+        ::close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+// state.range(0): the time of one packet in milliseconds (1: full speed; 0: the tool's
+// own cost per report, with a device that answers at once).
+void BM_FpgaUpgrade(benchmark::State& state) {
+    const size_t imageSize = 256 * 1024;
+    const auto packetTime = milliseconds(state.range(0));
+    const std::string path = WritePackage(imageSize);
+    double ratio = 0;
+    for (auto _ : state) {
+        sim::Simulation simulation;
+        sim::BootloaderSpec spec;
+        spec.writeStall = 10 * packetTime;  // 577 bytes: 10 packets
+        spec.replyDelay = 1 * packetTime;   // 64 bytes: 1 packet
+        spec.inputReportLength = 65;
+        auto device = simulation.addBootloader(spec);
+        QuietUi ui;
+        ui.path = path;
+        flashlane::UpgradeTool tool(simulation.backend(), ui);  // the program's timing
+        tool.StartLinkWorkers();
+        tool.OnConnect();
+
+        const auto start = steady_clock::now();
+        {
+            SilencedStdout quiet;
+            tool.OnUpgrade();
+        }
+        const auto wall = duration<double, std::milli>(steady_clock::now() - start).count();
+        state.SetIterationTime(wall / 1000.0);
+        if (ui.shown != "Upgrade success, please restart device" || device->images().size() != 1 ||
+            device->images()[0].bytes.size() != imageSize) {
+            state.SkipWithError("the upgrade did not succeed");
+            break;
+        }
+        const double floor = device->framesReceived() * 11.0 * duration<double, std::milli>(packetTime).count();
+        ratio = floor > 0 ? wall / floor : 0;
+        state.counters["us_per_report"] = wall * 1000.0 / device->framesReceived();
+        state.counters["reports"] = device->framesReceived();
+        state.counters["floor_ms"] = floor;
+    }
+    state.counters["floor_ratio"] = ratio;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_FpgaUpgrade)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
