@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
+
 using platform::Trace;
 
 namespace {
@@ -125,7 +127,14 @@ void CMyKV6580::placeControls() {
         control->setGeometry(ScaleRect(r.x, r.y, r.width, r.height, dpiX, dpiY));
     };
     resize(Scale(kPanelWidth, dpiX), Scale(kPanelHeight, dpiY));
-    for (int i = 0; i < 7; ++i) place(labels_[i], kLabelRects[i]);
+    for (int i = 0; i < 7; ++i) {
+        // A right-aligned label whose text is wider than its place in this font grows to the
+        // left rather than losing the start of its text.
+        QRect r = ScaleRect(kLabelRects[i].x, kLabelRects[i].y, kLabelRects[i].width, kLabelRects[i].height, dpiX, dpiY);
+        const int needed = labels_[i]->sizeHint().width();
+        if (needed > r.width()) r.setLeft(std::max(0, r.right() + 1 - needed));
+        labels_[i]->setGeometry(r);
+    }
     place(nameEdit_, kNameRect);
     place(saveButton_, kSaveRect);
     place(firmwareEdit_, kFirmwareRect);

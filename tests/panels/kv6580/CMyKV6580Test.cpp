@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -171,6 +173,30 @@ TEST(CMyKV6580, SaveOfTheShownModelNameSendsIt) {
     EXPECT_EQ(kv.device->name(), "KV6580");
 }
 
+// Enter and Esc go no further than the page: inside a dialog they neither press its default
+// button nor close it.
+TEST(CMyKV6580, EnterAndEscStayOnThePage) {
+    SimulatedKV6580 kv;
+    platform::ScopedMessageRecorder messages;
+    QDialog dialog;
+    auto* defaultButton = new QPushButton("OK", &dialog);
+    defaultButton->setDefault(true);
+    int pressed = 0;
+    QObject::connect(defaultButton, &QPushButton::clicked, [&] { ++pressed; });
+    auto* panel = new CMyKV6580(&dialog, &kv.state);
+    dialog.show();
+
+    QLineEdit* name = panel->findChild<QLineEdit*>("nameEdit");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(panel->findChild<QComboBox*>("audioList"), Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(kv.framesWith(kKV6580SetName).empty());
+}
+
 TEST(CMyKV6580, NameFieldTakesSixteenTypedCharactersButShowsALongerDeviceName) {
     const std::string longest(65, 'N');
     sim::DeviceSpec spec;
@@ -241,6 +267,11 @@ TEST(CMyKV6580, ControlsSitAtTheirScaledDesignPositions) {
         ASSERT_TRUE(aspectLabel);
         EXPECT_EQ(aspectLabel->geometry(), c.aspectLabel);
         EXPECT_TRUE(aspectLabel->alignment() & Qt::AlignRight);
+        // Every label ends where its design place ends and shows its whole text.
+        for (QLabel* label : p.panel->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->geometry().right(), c.aspectLabel.right()) << label->text().toStdString();
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
     }
 }
 
