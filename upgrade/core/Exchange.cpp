@@ -28,12 +28,15 @@ int ExchangeReport(UpgradeLink& link, const uint8_t* frame, bool clearFirst, con
 
     switch (write->write(std::span<const uint8_t>(frame, kIapReportSize), options.writeLimit)) {
     case platform::IoStatus::Ok:
+        link.writeStuck.store(false);
         link.signalWriteCompleted();
         break;
     case platform::IoStatus::TimedOut:
-        return 0;  // stuck in the device's queue: the step has failed
+        link.writeStuck.store(true);
+        return 0;  // stuck on its way to the device: the step has failed
     case platform::IoStatus::Failed:
-        LinkLost(link, options);
+        // Refused: the device is gone, unless an earlier write is still stuck.
+        if (!link.writeStuck.load()) LinkLost(link, options);
         return 0;
     }
 

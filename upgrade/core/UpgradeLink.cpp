@@ -26,6 +26,7 @@ void UpgradeLink::setHandles(std::shared_ptr<platform::HidHandle> read, std::sha
     std::lock_guard lock(mutex_);
     readHandle_ = std::move(read);
     writeHandle_ = std::move(write);
+    writeStuck.store(false);
     ++generation_;
     changed_.notify_all();
 }

@@ -33,6 +33,9 @@ public:
     // Every input report is read into it: by an exchange, or by the input monitor when no
     // exchange is under way (never both: see MonitorPause).
     std::array<uint8_t, kReceiveBufferSize> receiveBuffer{};
+    // The last write on the current handle did not complete in time: the handle refuses
+    // writes until it has, which says nothing about the device being gone.
+    std::atomic<bool> writeStuck{false};
 
     std::string devicePath() const;
     void setDevicePath(const std::string& path);

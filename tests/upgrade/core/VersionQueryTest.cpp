@@ -81,3 +81,18 @@ TEST_F(VersionQuery, ReplyThatComesAfterTheQueryGaveUpNeverAnswersALaterOne) {
     EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");
     EXPECT_EQ(tool->state().mcuIapMode, 0);
 }
+
+TEST_F(VersionQuery, StuckWriteFailsTheQueryWithoutDisconnecting) {
+    auto spec = FastLoader();
+    spec.writeStall = milliseconds(300);  // writes may take 200 ms
+    auto device = simulation.addBootloader(spec);
+    makeTool();
+    tool->OnConnect();
+    tool->QueryMcuVersion();
+    EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");
+    tool->QueryMcuVersion();  // refused: the first write is still stuck
+    EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");
+    ui.pump();
+    EXPECT_EQ(link().connected.load(), 1);
+    EXPECT_EQ(ui.status, "Connected");
+}
