@@ -1,0 +1,11 @@
+#pragma once
+// What the user is told when the picked converter is there but cannot be opened.
+
+#include "devicelink/DeviceDiscovery.h"
+
+#include <QString>
+
+// Where `cmake --install` puts the udev rule that gives the user at the seat access.
+inline constexpr const char* kUdevRulePath = "/etc/udev/rules.d/70-korventa.rules";
+
+QString OpenFailureMessage(const OpenFailure& failure, uint16_t versionNum);

@@ -1,0 +1,61 @@
+#pragma once
+// A main window on simulated converters, with message boxes recorded and the model panels'
+// creation and destruction written down in order.
+
+#include "mainwindow/CTaviselDlg.h"
+#include "mainwindow/PanelFactory.h"
+#include "mainwindow/skin/CColorButton.h"
+#include "platform/MessageBox.h"
+#include "simulator/Simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { simulation.addForeignInterfaces(); }
+
+    void addConverters(const std::vector<std::string>& models) {
+        for (const auto& model : models) {
+            sim::DeviceSpec spec;
+            spec.model = model;
+            simulation.addConverter(spec);
+        }
+    }
+
+    CTaviselDlg& window() {
+        if (!dialog) {
+            dialog = std::make_unique<CTaviselDlg>(simulation.backend());
+            dialog->setPanelFactory([this](uint16_t versionNum, QWidget* parent) {
+                QWidget* panel = CreateModelPanel(versionNum, parent);
+                const std::string name = "panel " + std::to_string(++panelsMade);
+                events.push_back("create " + name);
+                QObject::connect(panel, &QObject::destroyed, [this, name] { events.push_back("destroy " + name); });
+                return panel;
+            });
+            dialog->show();
+        }
+        return *dialog;
+    }
+
+    QString buttonText(int k) { return window().deviceButton(k)->text(); }
+    uint32_t buttonColour(int k) { return window().deviceButton(k)->textColor(); }
+    bool buttonShown(int k) { return !window().deviceButton(k)->isHidden(); }
+    int openHandles() {
+        int open = 0;
+        for (const auto& row : window().deviceTable) open += row.handle != nullptr;
+        return open;
+    }
+    void click(QAbstractButton* button) { button->click(); }
+
+    sim::Simulation simulation;
+    platform::ScopedMessageRecorder messages;
+    std::vector<std::string> events;
+    int panelsMade = 0;
+    std::unique_ptr<CTaviselDlg> dialog;
+};
