@@ -5,13 +5,20 @@
 #include <algorithm>
 
 TypedLengthLimit::TypedLengthLimit(QLineEdit& edit, int limit)
-    : QValidator(&edit), limit_(limit), currentLength_(static_cast<int>(edit.text().size())) {
+    : QValidator(&edit), edit_(edit), limit_(limit), currentLength_(static_cast<int>(edit.text().size())) {
     connect(&edit, &QLineEdit::textChanged, this,
             [this](const QString& text) { currentLength_ = static_cast<int>(text.size()); });
     edit.setValidator(this);
 }
 
+void TypedLengthLimit::setText(const QString& text) {
+    settingText_ = true;
+    edit_.setText(text);
+    settingText_ = false;
+}
+
 QValidator::State TypedLengthLimit::validate(QString& input, int& pos) const {
+    if (settingText_) return Acceptable;
     const int allowed = std::max(limit_, currentLength_);
     const int excess = static_cast<int>(input.size()) - allowed;
     if (excess <= 0) return Acceptable;

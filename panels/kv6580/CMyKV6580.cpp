@@ -97,6 +97,7 @@ void CMyKV6580::createControls() {
     }
     nameEdit_ = new QLineEdit(this);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
+    nameLimit_ = new TypedLengthLimit(*nameEdit_, kNameTypedLimit);
     saveButton_ = new CButtonST(QStringLiteral("Save"), this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     firmwareEdit_ = new QLineEdit(this);
@@ -151,9 +152,8 @@ void CMyKV6580::showState() {
         Trace("kv6580 name from the device: %s\n", QString::fromStdU16String(state_.kv6580Name).toUtf8().constData());
     else
         Trace("kv6580 has no name of its own; showing the model\n");
-    nameEdit_->setText(QString::fromStdU16String(KV6580ShownName(state_.kv6580Name)));
+    nameLimit_->setText(QString::fromStdU16String(KV6580ShownName(state_.kv6580Name)));
     nameEdit_->setCursorPosition(0);
-    new TypedLengthLimit(*nameEdit_, kNameTypedLimit);
     firmwareEdit_->setText(QString::fromStdString(KV6580FirmwareText(status)));
     inputStatusEdit_->setText(QString::fromLatin1(KV6580InputStatusText(status.inputStatus)));
 }

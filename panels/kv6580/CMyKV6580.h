@@ -11,6 +11,7 @@ class CButtonST;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TypedLengthLimit;
 
 class CMyKV6580 : public QWidget {
     Q_OBJECT
@@ -38,6 +39,7 @@ private:
 
     ControlPanelState& state_;
     QLineEdit* nameEdit_ = nullptr;
+    TypedLengthLimit* nameLimit_ = nullptr;
     CButtonST* saveButton_ = nullptr;
     QLineEdit* firmwareEdit_ = nullptr;
     QLineEdit* inputStatusEdit_ = nullptr;
