@@ -5,15 +5,17 @@
 QString OpenFailureMessage(const OpenFailure& failure, uint16_t versionNum) {
     const char* model = ModelName(versionNum);
     const QString converter = QStringLiteral("The %1 converter").arg(QLatin1String(model ? model : "USB"));
-    const QString reason = failure.message.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(failure.message));
+    const QString system = QString::fromStdString(failure.message);
     if (failure.error == platform::OpenError::PermissionDenied) {
+        const QString reason = system.isEmpty() ? QStringLiteral("permission denied") : system;
         return QStringLiteral(
                    "open USB fail\n\n"
-                   "%1 is connected, but this user may not open it: permission denied%2.\n\n"
+                   "%1 is connected, but this user may not open it (%2).\n\n"
                    "Install the udev rule %3 (\"cmake --install\" installs it; see the README), "
                    "reload the rules with \"sudo udevadm control --reload-rules && sudo udevadm trigger\", "
                    "then unplug the converter and plug it in again.")
             .arg(converter, reason, QLatin1String(kUdevRulePath));
     }
+    const QString reason = system.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(system);
     return QStringLiteral("open USB fail\n\n%1 is connected, but it cannot be opened%2.").arg(converter, reason);
 }

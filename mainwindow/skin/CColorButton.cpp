@@ -46,18 +46,18 @@ void CColorButton::paintEvent(QPaintEvent*) {
     const QColor colour = FromColorRef(colorOfState(state_));
 
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1));
+    // Rounded rectangle over the whole client area, corner ellipses of 3 × 3 pixels; the
+    // outline has the fill's colour. Not antialiased, so that buttons side by side meet
+    // without a seam at any pixel ratio.
+    painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    // Rounded rectangle over the whole client area, corner ellipses of 3 × 3 pixels.
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 1.5, 1.5);
+    painter.drawRoundedRect(rect(), 1.5, 1.5);
 
     const QString caption = text();
     if (caption.isEmpty()) return;
     const QFontMetrics metrics(font());
     const int x = width() / 2 - metrics.horizontalAdvance(caption) / 2;
     const int y = height() / 2 - metrics.height() / 2;
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(FromColorRef(textColor_));
     painter.drawText(x, y + metrics.ascent(), caption);
 }
