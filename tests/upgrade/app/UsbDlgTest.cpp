@@ -1,0 +1,397 @@
+#include "platform/MessageBox.h"
+#include "simulator/Simulation.h"
+#include "tests/upgrade/core/FpkWriter.h"
+#include "upgrade/app/CUsbDlg.h"
+#include "upgrade/app/UsbDlgLayout.h"
+#include "upgrade/core/UpgradeTool.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+flashlane::UpgradeTiming FastTiming() {
+    flashlane::UpgradeTiming timing;
+    timing.rescanWait = 60ms;
+    timing.writeLimit = 200ms;
+    timing.replyLimit = 150ms;
+    timing.slowReplyLimit = 250ms;
+    timing.keepAliveSlice = 10ms;
+    timing.monitorSlice = 5ms;
+    return timing;
+}
+
+sim::BootloaderSpec FastLoader() {
+    sim::BootloaderSpec spec;
+    spec.restartDelay = 5ms;
+    return spec;
+}
+
+// The window on simulated converters, shown (which starts the link's worker threads).
+class UsbDlgTest : public ::testing::Test {
+protected:
+    void makeWindow() {
+        dialog = std::make_unique<CUsbDlg>(simulation.backend(), FastTiming());
+        dialog->setFileChooser([this](QWidget*) {
+            ++chooserCalls;
+            return chosenFile;
+        });
+        dialog->show();
+    }
+    void TearDown() override { dialog.reset(); }
+
+    template <typename Widget>
+    Widget* child(const char* name) {
+        auto* widget = dialog->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString status() { return child<QLabel>("statusText")->text(); }
+    bool connectEnabled() { return child<QPushButton>("connect")->isEnabled(); }
+    bool disconnectEnabled() { return child<QPushButton>("disconnect")->isEnabled(); }
+    QLineEdit* path() { return child<QLineEdit>("packagePath"); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+
+    // Pumps the UI thread until `done` holds; false after ten seconds.
+    template <typename Pred>
+    bool eventually(Pred done) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    void drop(const QStringList& files) {
+        QList<QUrl> urls;
+        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.get(), &dropped);
+    }
+
+    sim::Simulation simulation;
+    std::unique_ptr<CUsbDlg> dialog;
+    platform::ScopedMessageRecorder messages;
+    QString chosenFile;
+    int chooserCalls = 0;
+};
+
+TEST_F(UsbDlgTest, EveryControlOfTheTemplateSitsAtItsPlaceWithItsText) {
+    makeWindow();
+    EXPECT_EQ(dialog->windowTitle(), "Flashlane");
+    EXPECT_EQ(dialog->size(), QSize(660, 278));  // 440 x 171 dialog units
+
+    // Spot checks in pixels, worked out by hand from the template.
+    EXPECT_EQ(child<QPushButton>("connect")->geometry(), QRect(29, 42, 90, 44));
+    EXPECT_EQ(child<QLineEdit>("packagePath")->geometry(), QRect(212, 42, 368, 24));
+    EXPECT_EQ(child<QProgressBar>("progress")->geometry(), QRect(285, 86, 327, 26));
+    EXPECT_EQ(child<QLabel>("fpgaVersionText")->geometry(), QRect(339, 219, 282, 16));
+
+    // Every control of the template: shown, at its rectangle, with its text.
+    const std::map<UsbDlgControl, const char*> names{
+        {UsbDlgControl::UsbSettingsGroup, "usbSettings"}, {UsbDlgControl::Connect, "connect"},
+        {UsbDlgControl::Disconnect, "disconnect"},        {UsbDlgControl::StatusLabel, "statusLabel"},
+        {UsbDlgControl::StatusText, "statusText"},        {UsbDlgControl::LoadFileGroup, "loadUpgradeFile"},
+        {UsbDlgControl::PackagePath, "packagePath"},      {UsbDlgControl::Browse, "browse"},
+        {UsbDlgControl::Upgrade, "upgrade"},              {UsbDlgControl::Progress, "progress"},
+        {UsbDlgControl::VersionGroup, "versionMessage"},  {UsbDlgControl::McuVersionButton, "mcuVersion"},
+        {UsbDlgControl::McuVersionText, "mcuVersionText"}, {UsbDlgControl::FpgaVersionButton, "fpgaVersion"},
+        {UsbDlgControl::FpgaVersionText, "fpgaVersionText"}};
+    ASSERT_EQ(names.size(), UsbDlgTemplate().size());
+    for (const auto& control : UsbDlgTemplate()) {
+        auto* widget = child<QWidget>(names.at(control.id));
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(names.at(control.id));
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_EQ(widget->geometry(), DialogRectToPixels(control.rect));
+        const QString text = QString::fromUtf8(control.text);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) EXPECT_EQ(button->text(), text);
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) EXPECT_EQ(group->title(), text);
+    }
+    EXPECT_EQ(child<QLabel>("statusLabel")->text(), "Status:");
+
+    // The hidden controls are there and stay hidden.
+    for (const char* name : {"exit", "logGroup", "messageLog", "clearLog", "vid", "pid", "pvn", "vidLabel", "pidLabel",
+                             "pvnLabel", "mcuOption", "fpgaOption"}) {
+        auto* widget = child<QWidget>(name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->isHidden()) << name;
+    }
+    EXPECT_EQ(child<QPushButton>("exit")->text(), "退  出");
+    EXPECT_EQ(child<QPushButton>("clearLog")->text(), "清  除");
+    EXPECT_EQ(child<QGroupBox>("logGroup")->title(), "接收信息");
+}
+
+TEST_F(UsbDlgTest, OpensDisconnectedWithBothButtonsEnabledAndTheIdFieldsSet) {
+    makeWindow();
+    EXPECT_EQ(status(), "Disconnected");
+    EXPECT_TRUE(connectEnabled());
+    EXPECT_TRUE(disconnectEnabled());
+    EXPECT_EQ(path()->text(), "");
+    EXPECT_EQ(child<QProgressBar>("progress")->value(), 0);
+    EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "");
+    EXPECT_EQ(child<QLabel>("fpgaVersionText")->text(), "");
+    EXPECT_TRUE(child<QRadioButton>("mcuOption")->isChecked());
+    EXPECT_EQ(child<QLineEdit>("vid")->text(), "0483");
+    EXPECT_EQ(child<QLineEdit>("pid")->text(), "5750");
+    EXPECT_EQ(child<QLineEdit>("pvn")->text(), "0200");
+}
+
+TEST_F(UsbDlgTest, ConnectDisconnectAndRemovalDriveStatusAndButtons) {
+    auto device = simulation.addBootloader(FastLoader());
+    makeWindow();
+
+    // Disconnect before any Connect.
+    click("disconnect");
+    EXPECT_EQ(status(), "Disconnected");
+    EXPECT_TRUE(connectEnabled());
+    EXPECT_FALSE(disconnectEnabled());
+
+    click("connect");
+    EXPECT_EQ(status(), "Connected");
+    EXPECT_FALSE(connectEnabled());
+    EXPECT_TRUE(disconnectEnabled());
+    EXPECT_TRUE(dialog->logText().contains("读访问打开设备成功"));
+    EXPECT_TRUE(dialog->logText().contains("写访问打开设备成功"));
+
+    click("mcuVersion");
+    EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");
+    click("fpgaVersion");
+    EXPECT_EQ(child<QLabel>("fpgaVersionText")->text(), "FPGA current version:V1.2 ");
+
+    click("disconnect");
+    EXPECT_EQ(status(), "Disconnected");
+    EXPECT_TRUE(connectEnabled());
+    EXPECT_FALSE(disconnectEnabled());
+
+    // The device goes away while connected.
+    click("connect");
+    ASSERT_EQ(status(), "Connected");
+    device->unplugNow();
+    EXPECT_TRUE(eventually([&] { return status() == "Disconnected"; }));
+    EXPECT_TRUE(connectEnabled());
+    EXPECT_FALSE(disconnectEnabled());
+
+    // Nothing left to find: the buttons keep their state.
+    click("connect");
+    EXPECT_EQ(status(), "Device not found");
+    EXPECT_TRUE(connectEnabled());
+    EXPECT_FALSE(disconnectEnabled());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(UsbDlgTest, TheCloseBoxDisconnectsButEnterAndEscEndWithoutIt) {
+    simulation.addBootloader(FastLoader());
+    makeWindow();
+    click("connect");
+    ASSERT_EQ(dialog->tool().link().connected.load(), 1);
+    EXPECT_TRUE(dialog->close());
+    EXPECT_EQ(dialog->tool().link().connected.load(), 0);
+    EXPECT_EQ(status(), "Disconnected");
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        dialog->show();
+        click("connect");
+        ASSERT_EQ(status(), "Connected");
+        QTest::keyClick(path(), key);
+        EXPECT_FALSE(dialog->isVisible()) << key;
+        EXPECT_EQ(dialog->tool().link().connected.load(), 1) << key;
+        dialog->OnDisconnect();
+    }
+}
+
+TEST_F(UsbDlgTest, BrowseTakesTheChosenPathAndComplainsWhenItDoesNotOpen) {
+    makeWindow();
+    const QString package = QString::fromStdString(fpk::Write(fpk::TempPath("browse.fpk"), fpk::Package{}));
+    const struct {
+        QString chosen;
+        QString pathAfter;
+        bool complains;
+    } cases[] = {
+        {package, package, false},
+        {QString(), package, true},  // cancelled: the path stays
+        {package + ".missing", package + ".missing", true},
+        {QDir::tempPath(), QDir::tempPath(), true},  // a directory is no file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        const size_t before = messages.shown().size();
+        chosenFile = c.chosen;
+        click("browse");
+        EXPECT_EQ(path()->text(), c.pathAfter);
+        if (c.complains) {
+            ASSERT_EQ(messages.shown().size(), before + 1);
+            EXPECT_EQ(messages.shown().back().text, "Please chose a file！");
+            EXPECT_EQ(messages.shown().back().caption, "Flashlane");
+        } else {
+            EXPECT_EQ(messages.shown().size(), before);
+        }
+    }
+    EXPECT_EQ(chooserCalls, 4);
+}
+
+TEST_F(UsbDlgTest, TypingIsLimitedToOneCharacterButDroppedPathsAreTakenWhole) {
+    makeWindow();
+    path()->setFocus();
+    QTest::keyClicks(path(), "abc");
+    EXPECT_EQ(path()->text(), "a");
+
+    // The first of three dropped files, however long its path.
+    const QString longPath = "/tmp/" + QString(300, 'x') + "/first.fpk";
+    drop({longPath, "/tmp/second.fpk", "/tmp/third.fpk"});
+    EXPECT_EQ(path()->text(), longPath);
+
+    // The user cannot lengthen it, but can shorten it.
+    path()->end(false);
+    QTest::keyClicks(path(), "z");
+    EXPECT_EQ(path()->text(), longPath);
+    QTest::keyClick(path(), Qt::Key_Backspace);
+    EXPECT_EQ(path()->text(), longPath.chopped(1));
+
+    // Something that is no local file is not taken.
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/fw.fpk")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(UsbDlgTest, HiddenOptionsClearThePathAndClearEmptiesTheLog) {
+    makeWindow();
+    for (const char* option : {"mcuOption", "fpgaOption"}) {
+        dialog->OnDropFiles({"/tmp/fw.fpk"});
+        child<QRadioButton>(option)->click();
+        EXPECT_EQ(path()->text(), " ") << option;
+    }
+
+    dialog->appendLog("first", false, true);
+    dialog->appendLog("second", true, false);
+    EXPECT_TRUE(QRegularExpression("^first\nsecond \\(\\d\\d:\\d\\d:\\d\\d\\)$").match(dialog->logText()).hasMatch())
+        << dialog->logText().toStdString();
+    child<QPushButton>("clearLog")->click();
+    EXPECT_EQ(dialog->logText(), "");
+    dialog->appendLog("fresh", false, false);
+    EXPECT_EQ(dialog->logText(), "fresh");
+
+    // A line from another thread arrives through the UI thread's queue.
+    std::thread([this] { dialog->appendLog(" 00 A5 6C ", false, true); }).join();
+    EXPECT_TRUE(eventually([&] { return dialog->logText() == "fresh 00 A5 6C \n"; }));
+}
+
+TEST_F(UsbDlgTest, UpgradeRefusesPathsWithoutThePackageExtension) {
+    simulation.addBootloader(FastLoader());
+    makeWindow();
+    click("connect");
+    const struct {
+        const char* path;
+        const char* pathAfter;
+        const char* message;
+    } cases[] = {
+        {"/tmp/fw.FPK", " ", nullptr},  // letter case counts
+        {"/tmp/fw", " ", nullptr},
+        {"/tmp/dir.fpk/fw", " ", nullptr},
+        {"/tmp/missing-package.fpkx", "/tmp/missing-package.fpkx", "Open file failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dialog->OnDropFiles({c.path});
+        const size_t before = messages.shown().size();
+        click("upgrade");
+        EXPECT_EQ(path()->text(), c.pathAfter);
+        if (c.message) {
+            ASSERT_EQ(messages.shown().size(), before + 1);
+            EXPECT_EQ(messages.shown().back().text, c.message);
+        } else {
+            EXPECT_EQ(messages.shown().size(), before);
+        }
+        // The refusal leaves the version buttons working.
+        dialog->setMcuVersionText("");
+        click("mcuVersion");
+        EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");
+    }
+}
+
+TEST_F(UsbDlgTest, WindowRepaintsWithMovingProgressAndTakesNoInputDuringAnUpgrade) {
+    auto device = simulation.addBootloader(FastLoader());
+    makeWindow();
+    click("connect");
+    fpk::Package package;
+    package.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(40 * 512, 1)}, {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(3000, 2)}};
+    dialog->OnDropFiles({QString::fromStdString(fpk::Write(fpk::TempPath("window.fpk"), package))});
+
+    // What the progress bar showed each time it was painted during the upgrade.
+    struct PaintRecorder : QObject {
+        CUsbDlg* dialog = nullptr;
+        std::set<int> progressWhileBusy;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && dialog->isBusy())
+                progressWhileBusy.insert(static_cast<QProgressBar*>(watched)->value());
+            return false;
+        }
+    } recorder;
+    recorder.dialog = dialog.get();
+    auto* progress = child<QProgressBar>("progress");
+    progress->installEventFilter(&recorder);
+
+    // Meanwhile the user clicks "Disconnect" and tries to close the window. The timer fires
+    // only if the window's events are processed during the upgrade.
+    bool clickedWhileBusy = false;
+    int disconnectClicks = 0;
+    QObject::connect(child<QPushButton>("disconnect"), &QPushButton::clicked, [&] { ++disconnectClicks; });
+    bool closedWhileBusy = true;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        clickedWhileBusy = dialog->isBusy();
+        QTest::mouseClick(child<QPushButton>("disconnect"), Qt::LeftButton);
+        closedWhileBusy = dialog->close();
+    });
+
+    click("upgrade");
+
+    EXPECT_TRUE(clickedWhileBusy);
+    EXPECT_EQ(disconnectClicks, 0);
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_TRUE(dialog->isVisible());
+    // The bar was painted at several positions while the upgrade ran, not only at its end.
+    EXPECT_GE(recorder.progressWhileBusy.size(), 3u);
+    EXPECT_TRUE(recorder.progressWhileBusy.count(20) || recorder.progressWhileBusy.count(30));
+    EXPECT_EQ(progress->value(), 100);
+    ASSERT_EQ(device->images().size(), 2u);
+    EXPECT_EQ(device->images()[1].bytes, package.images[1].data);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().back().text, "Upgrade success, please restart device");
+    EXPECT_EQ(messages.shown().back().caption, "Upgrade success");
+    // Still connected, through the rescan of the MCU image.
+    EXPECT_EQ(dialog->tool().link().connected.load(), 1);
+    EXPECT_EQ(status(), "Upgrading...");
+    EXPECT_TRUE(dialog->logText().contains("升级成功"));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#pragma once
+// The main window of Flashlane: connection buttons and status, the package path with "...",
+// the Upgrade button and its progress bar, the two version queries, and the controls that
+// the program keeps hidden (message log, ID fields, MCU/FPGA options). It implements what
+// the upgrade core needs from a window and hands the button presses to the core.
+
+#include "platform/hid/HidBackend.h"
+#include "upgrade/core/UpgradeTiming.h"
+#include "upgrade/core/UpgradeUi.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TypingLimit;
+class UserInputBlocker;
+
+namespace flashlane {
+class UpgradeTool;
+}
+
+class CUsbDlg : public QDialog, public flashlane::UpgradeUi {
+    Q_OBJECT
+public:
+    // `backend` must outlive the window.
+    explicit CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing = {},
+                     QWidget* parent = nullptr);
+    ~CUsbDlg() override;
+
+    // Asks for the file of "..."; returns the chosen path, or an empty text when the user
+    // cancelled. Tests replace it.
+    using FileChooser = std::function<QString(QWidget* owner)>;
+    void setFileChooser(FileChooser chooser);
+
+    // A path given on the command line (a package opened from the desktop).
+    void setInitialPackagePath(const QString& path);
+
+    // Handlers of the controls.
+    void OnConnect();
+    void OnDisconnect();
+    void OnBrowse();
+    void OnDropFiles(const QStringList& paths);
+    void OnUpgrade();
+    void QueryMcuVersion();
+    void QueryFpgaVersion();
+    void OnClearLog();
+    void OnSelectMcu();
+    void OnSelectFpga();
+    void OnAbout();
+
+    // True while a handler runs a long operation (scan, version query, upgrade).
+    bool isBusy() const { return busyDepth_ > 0; }
+    // The message log's text, lines ended by "\n".
+    QString logText() const;
+    flashlane::UpgradeTool& tool() { return *tool_; }
+
+    // flashlane::UpgradeUi
+    void appendLog(const std::string& text, bool withTime, bool withNewline) override;
+    void postToUiThread(std::function<void()> task) override;
+    void setStatusText(const std::string& text) override;
+    void setMcuVersionText(const std::string& text) override;
+    void setFpgaVersionText(const std::string& text) override;
+    std::string packagePathText() const override;
+    void setPackagePathText(const std::string& text) override;
+    void setProgressRange(int minimum, int maximum) override;
+    void setProgressPosition(int position) override;
+    void setButtonEnabled(flashlane::LinkButton button, bool enabled) override;
+    void showMessage(const flashlane::UiMessage& message) override;
+    std::string idFieldText(flashlane::IdField field) const override;
+    void setIdFieldText(flashlane::IdField field, const std::string& text) override;
+    void focusAndSelectIdField(flashlane::IdField field) override;
+    void keepAlive() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Marks a long operation: user input to the window is dropped and closing is refused
+    // until it ends.
+    class BusyScope;
+
+    void createVisibleControls();
+    void createHiddenControls();
+    void OnShowWindow();
+    void appendLogNow(const QString& text);
+    QLineEdit* idField(flashlane::IdField field) const;
+
+    QGroupBox* usbGroup_ = nullptr;
+    QPushButton* connectButton_ = nullptr;
+    QPushButton* disconnectButton_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QGroupBox* loadGroup_ = nullptr;
+    QLineEdit* packagePath_ = nullptr;
+    TypingLimit* packagePathLimit_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    QPushButton* upgradeButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QGroupBox* versionGroup_ = nullptr;
+    QPushButton* mcuVersionButton_ = nullptr;
+    QLabel* mcuVersionText_ = nullptr;
+    QPushButton* fpgaVersionButton_ = nullptr;
+    QLabel* fpgaVersionText_ = nullptr;
+
+    // Present, never shown.
+    QPushButton* exitButton_ = nullptr;
+    QGroupBox* logGroup_ = nullptr;
+    QPlainTextEdit* messageLog_ = nullptr;
+    QPushButton* clearLogButton_ = nullptr;
+    QLineEdit* vidField_ = nullptr;
+    QLineEdit* pidField_ = nullptr;
+    QLineEdit* pvnField_ = nullptr;
+    QRadioButton* mcuOption_ = nullptr;
+    QRadioButton* fpgaOption_ = nullptr;
+
+    std::unique_ptr<flashlane::UpgradeTool> tool_;
+    FileChooser fileChooser_;
+    std::unique_ptr<UserInputBlocker> inputBlocker_;
+    int busyDepth_ = 0;
+    bool shownOnce_ = false;
+};
