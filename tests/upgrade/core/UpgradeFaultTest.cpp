@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
 
 TEST_F(UpgradeFixture, RescanThatFindsNothingFailsTheMcuStart) {
     auto spec = FastLoader();
-    spec.restartDelay = std::chrono::milliseconds(40);  // gone at the rescan, back later
+    spec.restartDelay = std::chrono::milliseconds(70);  // gone at the rescan (100 ms), back at 140 ms
     simulation.addBootloader(spec);
     makeTool();
     tool->OnConnect();

@@ -14,7 +14,7 @@
 inline flashlane::UpgradeTiming FastTiming() {
     using std::chrono::milliseconds;
     flashlane::UpgradeTiming timing;
-    timing.rescanWait = milliseconds(60);
+    timing.rescanWait = milliseconds(100);
     timing.writeLimit = milliseconds(200);
     timing.replyLimit = milliseconds(150);
     timing.slowReplyLimit = milliseconds(250);
@@ -25,7 +25,9 @@ inline flashlane::UpgradeTiming FastTiming() {
 
 inline sim::BootloaderSpec FastLoader() {
     sim::BootloaderSpec spec;
-    spec.restartDelay = std::chrono::milliseconds(5);
+    // Leaves the bus 25 ms after acknowledging the enter command and is back 25 ms later,
+    // well before the rescan; the acknowledgement has been read long before it leaves.
+    spec.restartDelay = std::chrono::milliseconds(25);
     return spec;
 }
 

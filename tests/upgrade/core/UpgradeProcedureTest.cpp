@@ -48,7 +48,7 @@ protected:
     static fpk::Image Fpga(size_t size, uint8_t seed) { return {"Fpga_main", 3, {}, 0, fpk::Pattern(size, seed)}; }
 
     void expectSuccessMessage() {
-        ASSERT_EQ(ui.messages.size(), 1u);
+        ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.log());
         EXPECT_EQ(ui.messages[0].text, "Upgrade success, please restart device");
         EXPECT_EQ(ui.messages[0].caption, "Upgrade success");
         EXPECT_TRUE(ui.messages[0].okCancel);
