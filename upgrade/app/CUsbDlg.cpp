@@ -89,6 +89,11 @@ CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing,
 
     createVisibleControls();
     createHiddenControls();
+    // Group boxes as the template draws them: the caption sits on the frame's top line, so
+    // the frame fills the rectangle of the template.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.6em; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                 " left: 6px; padding: 0 2px; }"));
 
     tool_ = std::make_unique<flashlane::UpgradeTool>(backend, *this, timing);
 
