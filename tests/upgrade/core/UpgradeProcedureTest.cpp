@@ -236,3 +236,18 @@ TEST_F(Upgrade, NothingHappensWhenNotConnectedOrBusy) {
     EXPECT_EQ(ui.mcuVersion, "");
     EXPECT_EQ(device->framesReceived(), 0);
 }
+
+TEST_F(Upgrade, PackageCutShortDuringTheUpgradeStopsAtTheMissingData) {
+    auto device = connect();
+    choose({.images = {Fpga(64 * 1024, 1)}});
+    const std::string path = ui.packagePath;
+    device->setFrameObserver([path](uint8_t command) {
+        if (command == 0x40) std::filesystem::resize_file(path, 72 + 44 + 100);
+    });
+    upgrade();
+    EXPECT_EQ(ui.logCount("The upgrade file ends before the image's data (time)\n"), 1);
+    EXPECT_EQ(ui.logCount("升级失败，错误代码：0x0041 (time)\n"), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(link().transferBusy.load(), 0);
+    EXPECT_LT(device->framesReceived(), 128);  // stopped where the data ended
+}
