@@ -1,0 +1,55 @@
+#include "upgrade/app/FlashlaneOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FlashlaneOptionsTest, PackageIsTheFirstArgumentThatIsNoOption) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string package;
+    } cases[] = {
+        {{}, ""},
+        {{"/tmp/fw.fpk"}, "/tmp/fw.fpk"},
+        {{"--simulate", "fw.fpk", "other.fpk"}, "fw.fpk"},
+        {{"--sim-log", "log.txt", "fw.fpk"}, "fw.fpk"},  // the log's file name is no package
+        {{"--sim-log=log.txt", "fw.fpk"}, "fw.fpk"},
+        {{"-RegServer", "x"}, "x"},  // a switch that is not last is passed over
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto options = ParseFlashlaneOptions(c.arguments, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->packagePath, c.package);
+    }
+}
+
+TEST(FlashlaneOptionsTest, SimulateWithoutDevicesIsOneBootConverter) {
+    std::string error;
+    auto options = ParseFlashlaneOptions({"--simulate"}, error);
+    ASSERT_TRUE(options);
+    ASSERT_EQ(options->simulation.devices.size(), 1u);
+    EXPECT_TRUE(options->simulation.devices[0].boot.has_value());
+
+    options = ParseFlashlaneOptions({"--simulate=kv6580,boot:iap"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->simulation.devices.size(), 2u);
+
+    options = ParseFlashlaneOptions({}, error);
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->simulation.enabled);
+
+    EXPECT_FALSE(ParseFlashlaneOptions({"--simulate=toaster"}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(FlashlaneOptionsTest, HelpNamesTheSwitchesAndTheSimulatorOptions) {
+    EXPECT_TRUE(WantsHelp({"--simulate", "--help"}));
+    EXPECT_TRUE(WantsHelp({"-h"}));
+    EXPECT_FALSE(WantsHelp({"--helpful"}));
+    const std::string help = FlashlaneHelp();
+    for (const char* text : {"RegServer", "UnregServer", "--simulate", "--sim-log", "boot"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
+}  // namespace
