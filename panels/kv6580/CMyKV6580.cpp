@@ -66,6 +66,8 @@ ControlPanelState& StateOrEmpty(ControlPanelState* state) {
 }  // namespace
 
 CMyKV6580::CMyKV6580(QWidget* parent, ControlPanelState* state) : QWidget(parent), state_(StateOrEmpty(state)) {
+    // The panel frees itself when it is closed; its owner only closes it.
+    setAttribute(Qt::WA_DeleteOnClose);
     OnInitDialog();
 }
 
@@ -75,6 +77,7 @@ void CMyKV6580::OnInitDialog() {
     createControls();
     placeControls();
 
+    // Start-up installs the decoding too; doing it here as well keeps the panel whole on its own.
     InstallKV6580Decoding();
     RefreshKV6580(state_);
     const KV6580Status& status = state_.kv6580Status;
