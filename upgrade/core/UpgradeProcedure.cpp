@@ -186,6 +186,15 @@ void EndEarly(ToolContext& context, PackageReader& package) {
     context.link.transferBusy.store(0);
 }
 
+// A package that cannot be upgraded from: the reason in the log and in a message box.
+void RefusePackage(ToolContext& context, PackageReader& package, const std::string& reason) {
+    const std::string text = "Invalid upgrade file: " + reason + ".";
+    platform::Trace("%s\n", text.c_str());
+    context.ui.appendLog(text, true, true);
+    context.ui.showMessage(UiMessage{text, {}});
+    EndEarly(context, package);
+}
+
 }  // namespace
 
 std::string UpgradeErrorText(int code) {
@@ -230,11 +239,7 @@ void OnUpgrade(ToolContext& context) {
     }
     // A damaged package is refused before anything is sent to the converter.
     if (const auto fault = CheckPackage(package.stream())) {
-        const std::string text = "Invalid upgrade file: " + *fault + ".";
-        platform::Trace("%s\n", text.c_str());
-        ui.appendLog(text, true, true);
-        ui.showMessage(UiMessage{text, {}});
-        EndEarly(context, package);
+        RefusePackage(context, package, *fault);
         return;
     }
 
@@ -243,13 +248,17 @@ void OnUpgrade(ToolContext& context) {
         // No input report goes to the monitor while the images are written.
         UpgradeLink::MonitorPause pause(link);
         ui.setProgressPosition(20);
-        package.ReadPackageHeader(context.state.header);  // complete: checked above
+        if (!package.ReadPackageHeader(context.state.header)) {  // cut short since the check
+            RefusePackage(context, package, "the header ends early");
+            return;
+        }
         QueryMcuVersion(context, QueryOrigin::Upgrade);
         ui.setProgressPosition(30);
         ProgressTicker ticker;
         for (int i = 0; i < context.state.header.count && i < kRecordSlots && code == kUpgradeOk; ++i) {
             SingleFileInfo& slot = context.state.slots[static_cast<size_t>(i)];
-            if (!package.ReadImageRecord(slot)) {  // the file was cut short since the check
+            if (!package.ReadImageRecord(slot)) {
+                // Cut short since the check: fails like the data that are missing.
                 ui.appendLog(kFileEndsEarly, true, true);
                 code = iap::kFpgaBlock;
                 break;
