@@ -77,7 +77,7 @@ void CMyKV6580::OnInitDialog() {
     createControls();
     placeControls();
 
-    // Start-up installs the decoding too; doing it here as well keeps the panel whole on its own.
+    // Installed here as well as at start-up, so that the panel works whatever start-up did.
     InstallKV6580Decoding();
     RefreshKV6580(state_);
     const KV6580Status& status = state_.kv6580Status;
