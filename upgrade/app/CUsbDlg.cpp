@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "upgrade/app/CAboutDlg.h"
+#include "upgrade/app/ElidedText.h"
 #include "upgrade/app/TypingLimit.h"
 #include "upgrade/app/UsbDlgLayout.h"
 #include "upgrade/app/UserInputBlocker.h"
@@ -115,9 +116,10 @@ void CUsbDlg::createVisibleControls() {
     connectButton_ = Place(new QPushButton(TemplateText(C::Connect), this), C::Connect, "connect");
     disconnectButton_ = Place(new QPushButton(TemplateText(C::Disconnect), this), C::Disconnect, "disconnect");
     statusLabel_ = Place(new QLabel(TemplateText(C::StatusLabel), this), C::StatusLabel, "statusLabel");
-    statusText_ = Place(new QLabel(QStringLiteral("Disconnected"), this), C::StatusText, "statusText");
+    statusText_ = Place(new QLabel(this), C::StatusText, "statusText");
     statusText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statusText_->setWordWrap(true);
+    setStatusText("Disconnected");
 
     loadGroup_ = Place(new QGroupBox(TemplateText(C::LoadFileGroup), this), C::LoadFileGroup, "loadUpgradeFile");
     packagePath_ = Place(new QLineEdit(this), C::PackagePath, "packagePath");
@@ -321,7 +323,15 @@ void CUsbDlg::postToUiThread(std::function<void()> task) {
     QMetaObject::invokeMethod(this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
 }
 
-void CUsbDlg::setStatusText(const std::string& text) { statusText_->setText(FromUtf8(text)); }
+void CUsbDlg::setStatusText(const std::string& text) {
+    // A long status (why a device cannot be opened) does not fit its box: it is cut with
+    // "…", and hovering shows it whole.
+    const QString status = FromUtf8(text);
+    statusText_->setText(ElideToBox(status, statusText_->font(), statusText_->size()));
+    statusText_->setToolTip(status);
+}
+
+QString CUsbDlg::statusText() const { return statusText_->toolTip(); }
 
 void CUsbDlg::setMcuVersionText(const std::string& text) { mcuVersionText_->setText(FromUtf8(text)); }
 

@@ -59,6 +59,8 @@ public:
 
     // True while a handler runs a long operation (scan, version query, upgrade).
     bool isBusy() const { return busyDepth_ > 0; }
+    // The whole status text (the window may show it shortened).
+    QString statusText() const;
     // The message log's text, lines ended by "\n".
     QString logText() const;
     flashlane::UpgradeTool& tool() { return *tool_; }

@@ -67,7 +67,7 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QString status() { return child<QLabel>("statusText")->text(); }
+    QString status() { return dialog->statusText(); }
     bool connectEnabled() { return child<QPushButton>("connect")->isEnabled(); }
     bool disconnectEnabled() { return child<QPushButton>("disconnect")->isEnabled(); }
     QLineEdit* path() { return child<QLineEdit>("packagePath"); }
@@ -206,6 +206,26 @@ TEST_F(UsbDlgTest, ConnectDisconnectAndRemovalDriveStatusAndButtons) {
     EXPECT_TRUE(connectEnabled());
     EXPECT_FALSE(disconnectEnabled());
     EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(UsbDlgTest, ALongStatusIsCutToItsBoxAndShownWholeOnHover) {
+    auto spec = FastLoader();
+    spec.permissionDenied = true;
+    simulation.addBootloader(spec);
+    makeWindow();
+    click("connect");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(status(), messages.shown().front().text);
+    EXPECT_TRUE(status().startsWith("Device found but cannot be opened"));
+
+    auto* label = child<QLabel>("statusText");
+    EXPECT_EQ(label->toolTip(), status());
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    // Every line it shows fits the box.
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = label->text().split('\n');
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), label->height());
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
 }
 
 TEST_F(UsbDlgTest, TheCloseBoxDisconnectsButEnterAndEscEndWithoutIt) {
