@@ -15,6 +15,8 @@ struct ScanCase {
     int buttons;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.converters << " converters"; }
+
 class ScanTest : public MainWindowTest, public ::testing::WithParamInterface<ScanCase> {};
 
 TEST_P(ScanTest, ListsTheConvertersFoundAndCountsAllOfThem) {

@@ -44,6 +44,8 @@ struct DragCase {
     bool drags;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.what; }
+
 class DragTest : public MainWindowTest, public ::testing::WithParamInterface<DragCase> {};
 
 // Presses where the user would and moves the pointer 30 pixels right and 20 down.

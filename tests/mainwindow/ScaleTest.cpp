@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ScaleCase {
@@ -9,6 +11,8 @@ struct ScaleCase {
     int dpi;
     int pixels;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.value << " at " << c.dpi << " dpi"; }
 
 class ScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 
