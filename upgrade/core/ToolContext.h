@@ -22,6 +22,9 @@ struct UpgradeState {
     std::array<SingleFileInfo, kRecordSlots> slots{};
     uint8_t mcuIapMode = 0;
     std::string packagePath;
+    // An upgrade is running: the calls the window delivers meanwhile (keepAlive) must not
+    // start another exchange from a button.
+    bool upgrading = false;
 };
 
 struct ToolContext {

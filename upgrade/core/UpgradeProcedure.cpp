@@ -219,6 +219,12 @@ void OnUpgrade(ToolContext& context) {
     UpgradeLink& link = context.link;
     UpgradeUi& ui = context.ui;
     if (link.connected.load() == 0 || !link.writeHandleValid() || link.transferBusy.load() == 1) return;
+    if (context.state.upgrading) return;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(context.state.upgrading);
 
     ui.setMcuVersionText(" ");
     ui.setFpgaVersionText(" ");

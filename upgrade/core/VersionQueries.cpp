@@ -9,8 +9,10 @@ namespace flashlane {
 
 namespace {
 
-bool MayQuery(const UpgradeLink& link, QueryOrigin origin) {
+bool MayQuery(const ToolContext& context, QueryOrigin origin) {
+    const UpgradeLink& link = context.link;
     if (link.connected.load() == 0 || !link.writeHandleValid()) return false;
+    if (origin == QueryOrigin::Button && context.state.upgrading) return false;
     return origin == QueryOrigin::Upgrade || link.transferBusy.load() != 1;
 }
 
@@ -44,7 +46,7 @@ std::string FpgaVersionText(uint8_t byte1) {
 }
 
 bool QueryMcuVersion(ToolContext& context, QueryOrigin origin) {
-    if (!MayQuery(context.link, origin)) return false;
+    if (!MayQuery(context, origin)) return false;
     const int received = Query(context, iap::kMcuVersion);
     if (received > 0) {
         const uint8_t v = context.link.receiveBuffer[1];
@@ -57,7 +59,7 @@ bool QueryMcuVersion(ToolContext& context, QueryOrigin origin) {
 }
 
 bool QueryFpgaVersion(ToolContext& context) {
-    if (!MayQuery(context.link, QueryOrigin::Button)) return false;
+    if (!MayQuery(context, QueryOrigin::Button)) return false;
     const int received = Query(context, iap::kFpgaVersion);
     context.ui.setFpgaVersionText(received > 0 ? FpgaVersionText(context.link.receiveBuffer[1])
                                                : "Read FPGA version error");

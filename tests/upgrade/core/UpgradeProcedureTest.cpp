@@ -251,3 +251,24 @@ TEST_F(Upgrade, PackageCutShortDuringTheUpgradeStopsAtTheMissingData) {
     EXPECT_EQ(link().transferBusy.load(), 0);
     EXPECT_LT(device->framesReceived(), 128);  // stopped where the data ended
 }
+
+TEST_F(Upgrade, ButtonsDeliveredWhileTheWindowIsKeptAliveStartNothing) {
+    auto spec = FastLoader();
+    spec.eraseDelay = milliseconds(50);
+    auto device = connect(spec);
+    choose({.images = {Fpga(1300, 1)}});
+    int reentered = 0;
+    device->setFrameObserver([&](uint8_t command) {
+        if (command == 0x15 || command == 0x46) ++reentered;
+    });
+    // The window would deliver these from its queue while an upgrade step waits.
+    ui.postToUiThread([&] {
+        tool->QueryMcuVersion();
+        tool->QueryFpgaVersion();
+        tool->OnUpgrade();
+    });
+    upgrade();
+    expectSuccessMessage();
+    EXPECT_EQ(reentered, 1);  // the upgrade's own version query only
+    EXPECT_EQ(device->images().size(), 1u);
+}
