@@ -11,14 +11,15 @@ MessageAnswerer& Answerer() {
 }
 }  // namespace
 
-void ShowMessage(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
     if (Answerer()) {
         Answerer()(ShownMessage{text, caption});
-        return;
+        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    QMessageBox box(icon, caption, text, buttons, owner);
     box.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    box.exec();
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 void SetMessageAnswerer(MessageAnswerer answerer) { Answerer() = std::move(answerer); }

@@ -17,9 +17,12 @@ struct ShownMessage {
     QString caption;
 };
 
-// A modal box with one OK button; returns when it is closed (at once under an answerer).
-void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                 QMessageBox::Icon icon = QMessageBox::NoIcon);
+// A modal box, with one OK button unless `buttons` says otherwise; returns the button that
+// closed it (at once under an answerer, which answers OK where there is one). The button
+// texts are English.
+QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                                        QMessageBox::Icon icon = QMessageBox::NoIcon,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 using MessageAnswerer = std::function<void(const ShownMessage&)>;
 // Installs an answerer in place of real boxes; an empty one restores them.

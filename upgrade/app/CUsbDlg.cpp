@@ -356,7 +356,9 @@ void CUsbDlg::setButtonEnabled(flashlane::LinkButton button, bool enabled) {
 
 void CUsbDlg::showMessage(const flashlane::UiMessage& message) {
     const QString caption = message.caption.empty() ? kCaption : FromUtf8(message.caption);
-    platform::ShowMessage(message.withoutOwner ? nullptr : this, FromUtf8(message.text), caption);
+    const auto buttons = message.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+    platform::ShowMessage(message.withoutOwner ? nullptr : this, FromUtf8(message.text), caption,
+                          QMessageBox::NoIcon, buttons);
 }
 
 QLineEdit* CUsbDlg::idField(flashlane::IdField field) const {
