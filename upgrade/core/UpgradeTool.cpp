@@ -79,7 +79,11 @@ void UpgradeTool::finishRemoval(uint64_t generation) {
     flashlane::OnDisconnect(context_);
 }
 
-void UpgradeTool::OnConnect() { ScanAndOpenDevice(context_, ScanVariant::Connect); }
+void UpgradeTool::OnConnect() {
+    // The upgrade rescans by itself; a scan from the button would take its device away.
+    if (state_.upgrading) return;
+    ScanAndOpenDevice(context_, ScanVariant::Connect);
+}
 void UpgradeTool::OnDisconnect() { flashlane::OnDisconnect(context_); }
 void UpgradeTool::QueryMcuVersion() { flashlane::QueryMcuVersion(context_, QueryOrigin::Button); }
 void UpgradeTool::QueryFpgaVersion() { flashlane::QueryFpgaVersion(context_); }

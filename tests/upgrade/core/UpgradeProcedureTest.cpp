@@ -266,9 +266,11 @@ TEST_F(Upgrade, ButtonsDeliveredWhileTheWindowIsKeptAliveStartNothing) {
         tool->QueryMcuVersion();
         tool->QueryFpgaVersion();
         tool->OnUpgrade();
+        tool->OnConnect();
     });
     upgrade();
     expectSuccessMessage();
     EXPECT_EQ(reentered, 1);  // the upgrade's own version query only
     EXPECT_EQ(device->images().size(), 1u);
+    EXPECT_EQ(ui.logCount("读访问打开设备成功 (time)\n"), 1);  // the Connect before the upgrade only
 }
