@@ -23,7 +23,8 @@ public:
     // Once, when the window is shown: the two worker threads and the removal notices.
     void StartLinkWorkers();
 
-    // Handlers (UI thread).
+    // Handlers (UI thread). While an upgrade runs (its waits deliver queued calls),
+    // Connect, the version queries and Upgrade do nothing.
     void OnConnect();
     void OnDisconnect();
     void QueryMcuVersion();
