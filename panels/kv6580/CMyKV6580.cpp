@@ -8,7 +8,6 @@
 #include "panels/common/PageColours.h"
 #include "panels/common/TypedLengthLimit.h"
 #include "panels/kv6580/KV6580Commands.h"
-#include "panels/kv6580/KV6580Reply.h"
 #include "panels/kv6580/KV6580ScalingCodes.h"
 #include "panels/kv6580/KV6580Texts.h"
 #include "panels/kv6580/KV6580Transactions.h"
@@ -77,8 +76,6 @@ void CMyKV6580::OnInitDialog() {
     createControls();
     placeControls();
 
-    // Installed here as well as at start-up, so that the panel works whatever start-up did.
-    InstallKV6580Decoding();
     RefreshKV6580(state_);
     const KV6580Status& status = state_.kv6580Status;
     if (status.dipState == 1)

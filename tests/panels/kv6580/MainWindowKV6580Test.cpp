@@ -4,6 +4,7 @@
 #include "mainwindow/CTaviselDlg.h"
 #include "mainwindow/skin/CColorButton.h"
 #include "panels/kv6580/CMyKV6580.h"
+#include "panels/kv6580/KV6580Reply.h"
 #include "platform/MessageBox.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/Simulation.h"
@@ -20,6 +21,7 @@ namespace {
 class MainWindowKV6580 : public testing::Test {
 protected:
     void open(const sim::DeviceSpec& spec) {
+        InstallKV6580Decoding();  // as the program does at start-up
         simulation.addForeignInterfaces();
         device = simulation.add<sim::KV6580Device>(spec);
         window = std::make_unique<CTaviselDlg>(simulation.backend());
