@@ -144,9 +144,13 @@ Simulation::Simulation(const SimulationOptions& options) : Simulation() {
     if (!options.logFile.empty() && !backend_->setLogFile(options.logFile))
         std::fprintf(stderr, "cannot write the report log %s\n", options.logFile.c_str());
     // Converters for the upgrade tool come first: it takes the first matching interface.
+    bool withLoader = false;
     for (const auto& spec : options.devices)
-        if (spec.boot) addBootloader(*spec.boot);
-    addForeignInterfaces();
+        if (spec.boot) {
+            addBootloader(*spec.boot);
+            withLoader = true;
+        }
+    addForeignInterfaces(!withLoader);
     if (options.devices.empty()) {
         for (const char* model : {"kv4470", "kv6581", "kv6580"}) {
             DeviceSpec spec;
@@ -200,7 +204,7 @@ std::shared_ptr<BootloaderDevice> Simulation::addBootloader(const BootloaderSpec
     return device;
 }
 
-void Simulation::addForeignInterfaces() {
+void Simulation::addForeignInterfaces(bool withUnknownModel) {
     const struct {
         uint16_t vid, pid, version;
     } foreign[] = {
@@ -209,6 +213,7 @@ void Simulation::addForeignInterfaces() {
         {0x0000, 0x0000, 1},       // IDs of 0
     };
     for (const auto& f : foreign) {
+        if (f.version == 4 && !withUnknownModel) continue;
         platform::HidInterfaceInfo info;
         info.vendorId = f.vid;
         info.productId = f.pid;

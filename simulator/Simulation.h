@@ -60,8 +60,11 @@ public:
     std::shared_ptr<BootloaderDevice> addBootloader(const BootloaderSpec& spec = {});
     const std::vector<std::shared_ptr<BootloaderDevice>>& bootloaders() const { return bootloaders_; }
 
-    // HID interfaces that are no converters: another vendor, version number 4, IDs of 0.
-    void addForeignInterfaces();
+    // HID interfaces that are no converters: another vendor, IDs of 0 and, unless left out,
+    // one with the converters' IDs but version number 4. The upgrade tool does not look at
+    // the version number, so that one is left out where a converter with its loader is: it
+    // would be taken for the converter when the converter comes back after its restart.
+    void addForeignInterfaces(bool withUnknownModel = true);
 
     const std::vector<std::shared_ptr<ConverterDevice>>& converters() const { return converters_; }
 

@@ -89,6 +89,26 @@ TEST_F(Upgrade, MixedPackageArrivesByteForByte) {
     EXPECT_EQ(FieldText(tool->state().slots[4].name), "Fpga_main");
 }
 
+TEST_F(Upgrade, DemoModeConverterComesBackAsItselfAfterItsRestart) {
+    // The demo's set of interfaces, other HID devices included: after the MCU image's restart
+    // the rescan must find the converter again, not another interface.
+    std::string error;
+    const auto options = sim::ParseSimulationArguments({"--simulate=boot:restart=25"}, error);
+    ASSERT_TRUE(options) << error;
+    sim::Simulation demo(*options);
+    std::swap(simulation, demo);
+    makeTool();
+    tool->OnConnect();
+    ASSERT_EQ(link().connected.load(), 1);
+    fpk::Package package;
+    package.images = {Mcu(1500, 7)};
+    choose(package);
+    upgrade();
+    expectSuccessMessage();
+    ASSERT_EQ(simulation.bootloaders()[0]->images().size(), 1u);
+    EXPECT_TRUE(simulation.bootloaders()[0]->images()[0].bytes == package.images[0].data);
+}
+
 TEST_F(Upgrade, FpgaImageStepsTraceAndProgress) {
     auto device = connect();
     choose({.images = {Fpga(1300, 7)}});
