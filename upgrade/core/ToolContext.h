@@ -19,7 +19,7 @@ namespace flashlane {
 // IAP mode flag (0 or 0xFF, set by the MCU version query) and the path copy.
 struct UpgradeState {
     MergeFileInfo header{};
-    std::array<SingleFileInfo, kRecordSlots> slots{};
+    std::array<SingleFileInfo, kRecordSlots> records{};
     uint8_t mcuIapMode = 0;
     std::string packagePath;
     // An upgrade is running: the calls the window delivers meanwhile (keepAlive) must not

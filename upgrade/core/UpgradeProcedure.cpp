@@ -262,7 +262,7 @@ void OnUpgrade(ToolContext& context) {
         ui.setProgressPosition(30);
         ProgressTicker ticker;
         for (int i = 0; i < context.state.header.count && i < kRecordSlots && code == kUpgradeOk; ++i) {
-            SingleFileInfo& slot = context.state.slots[static_cast<size_t>(i)];
+            SingleFileInfo& slot = context.state.records[static_cast<size_t>(i)];
             if (!package.ReadImageRecord(slot)) {
                 // Cut short since the check: fails like the data that are missing.
                 ui.appendLog(kFileEndsEarly, true, true);

@@ -86,7 +86,7 @@ TEST_F(Upgrade, MixedPackageArrivesByteForByte) {
     EXPECT_EQ(link().transferBusy.load(), 0);
     EXPECT_EQ(OpenDescriptors(ui.packagePath), 0);
     EXPECT_EQ(tool->state().header.count, 5);
-    EXPECT_EQ(FieldText(tool->state().slots[4].name), "Fpga_main");
+    EXPECT_EQ(FieldText(tool->state().records[4].name), "Fpga_main");
 }
 
 TEST_F(Upgrade, DemoModeConverterComesBackAsItselfAfterItsRestart) {
