@@ -39,14 +39,14 @@ struct BootloaderDevice::Restarter {
 };
 
 std::shared_ptr<BootloaderDevice> BootloaderDevice::Plug(const std::shared_ptr<platform::SimulatedBackend>& backend,
-                                                         const BootloaderSpec& spec, uint32_t instance) {
-    auto device = std::make_shared<BootloaderDevice>(spec);
+                                                         const BootloaderSetup& setup, uint32_t instance) {
+    auto device = std::make_shared<BootloaderDevice>(setup);
     platform::HidInterfaceInfo info;
-    info.vendorId = spec.vendorId;
-    info.productId = spec.productId;
+    info.vendorId = setup.vendorId;
+    info.productId = setup.productId;
     info.versionNumber = 0x0200;
     info.path = info.interfacePath = Simulation::InterfacePath(info.vendorId, info.productId, instance);
-    const std::string path = backend->plug(info, device, spec.permissionDenied);
+    const std::string path = backend->plug(info, device, setup.permissionDenied);
     std::lock_guard lock(device->mutex_);
     device->backend_ = backend;
     device->path_ = path;
@@ -54,8 +54,8 @@ std::shared_ptr<BootloaderDevice> BootloaderDevice::Plug(const std::shared_ptr<p
     return device;
 }
 
-BootloaderDevice::BootloaderDevice(const BootloaderSpec& spec)
-    : spec_(spec), iapMode_(spec.iapMode), restarter_(std::make_shared<Restarter>()) {}
+BootloaderDevice::BootloaderDevice(const BootloaderSetup& setup)
+    : setup_(setup), iapMode_(setup.iapMode), restarter_(std::make_shared<Restarter>()) {}
 
 BootloaderDevice::~BootloaderDevice() {
     {
@@ -73,12 +73,12 @@ BootloaderDevice::~BootloaderDevice() {
 
 std::optional<int> BootloaderDevice::inputReportLength() const {
     std::lock_guard lock(mutex_);
-    return spec_.inputReportLength;
+    return setup_.inputReportLength;
 }
 
 std::chrono::milliseconds BootloaderDevice::writeStall() const {
     std::lock_guard lock(mutex_);
-    return spec_.writeStall;
+    return setup_.writeStall;
 }
 
 std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::onOutputReport(std::span<const uint8_t> report) {
@@ -101,7 +101,7 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::onOutputReport(s
         observer(command);
         lock.lock();
     }
-    for (const auto& fault : spec_.faults) {
+    for (const auto& fault : setup_.faults) {
         if (fault.command != command || (fault.block >= 0 && IsBlockCommand(command) && fault.block != block)) continue;
         switch (fault.kind) {
         case BootFaultKind::NoReply:
@@ -121,11 +121,11 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::onOutputReport(s
 
 BootloaderDevice::Reply BootloaderDevice::replyWith(uint8_t byte1, uint8_t byte2, uint8_t command) const {
     Reply reply;
-    reply.bytes.assign(static_cast<size_t>(std::max(spec_.inputReportLength, 4)), 0);
+    reply.bytes.assign(static_cast<size_t>(std::max(setup_.inputReportLength, 4)), 0);
     reply.bytes[1] = byte1;
     reply.bytes[2] = byte2;
     reply.bytes[3] = command;
-    reply.delay = spec_.replyDelay;
+    reply.delay = setup_.replyDelay;
     return reply;
 }
 
@@ -141,9 +141,9 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::answer(const uin
     };
     switch (command) {
     case 0x15:
-        return {iapMode_ ? replyWith(0xFF, spec_.loaderVersion, 0) : replyWith(spec_.mcuVersion, 0, 0)};
+        return {iapMode_ ? replyWith(0xFF, setup_.loaderVersion, 0) : replyWith(setup_.mcuVersion, 0, 0)};
     case 0x46:
-        return {replyWith(spec_.fpgaVersion, 0, 0)};
+        return {replyWith(setup_.fpgaVersion, 0, 0)};
 
     case 0x02: {
         auto reply = ack();
@@ -158,7 +158,7 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::answer(const uin
         nextBlock_ = 1;
         incoming_.clear();
         auto reply = ack();
-        reply[0].delay += spec_.eraseDelay;
+        reply[0].delay += setup_.eraseDelay;
         return reply;
     }
     case 0x11:
@@ -190,7 +190,7 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::answer(const uin
         nextBlock_ = 0;
         incoming_.clear();
         auto reply = ack();
-        reply[0].delay += spec_.eraseDelay;
+        reply[0].delay += setup_.eraseDelay;
         return reply;
     }
     case 0x41:
@@ -212,11 +212,11 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::answer(const uin
 void BootloaderDevice::scheduleRestart() {
     auto state = restarter_;
     std::lock_guard lock(state->mutex);
-    state->due = Clock::now() + spec_.restartDelay;
+    state->due = Clock::now() + setup_.restartDelay;
     state->wake.notify_all();
     if (state->thread.joinable()) return;
     std::weak_ptr<BootloaderDevice> weak = weak_from_this();
-    const auto delay = spec_.restartDelay;
+    const auto delay = setup_.restartDelay;
     state->thread = std::thread([state, weak, delay] {
         std::unique_lock lock(state->mutex);
         for (;;) {
@@ -249,11 +249,11 @@ void BootloaderDevice::rejoinBus() {
         fpgaStage_ = 0;
         incoming_.clear();
         instance_ += 0x100;
-        info.vendorId = spec_.loaderVendorId;
-        info.productId = spec_.loaderProductId;
+        info.vendorId = setup_.loaderVendorId;
+        info.productId = setup_.loaderProductId;
         info.versionNumber = 0x0200;
         info.path = info.interfacePath = Simulation::InterfacePath(info.vendorId, info.productId, instance_);
-        denied = spec_.permissionDenied;
+        denied = setup_.permissionDenied;
     }
     const std::string path = backend->plug(info, shared_from_this(), denied);
     std::lock_guard lock(mutex_);
@@ -293,12 +293,12 @@ int BootloaderDevice::framesRejected() const {
 
 void BootloaderDevice::setFaults(std::vector<BootFault> faults) {
     std::lock_guard lock(mutex_);
-    spec_.faults = std::move(faults);
+    setup_.faults = std::move(faults);
 }
 
 void BootloaderDevice::setReplyDelay(std::chrono::milliseconds delay) {
     std::lock_guard lock(mutex_);
-    spec_.replyDelay = delay;
+    setup_.replyDelay = delay;
 }
 
 void BootloaderDevice::setFrameObserver(std::function<void(uint8_t command)> observer) {

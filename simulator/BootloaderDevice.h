@@ -27,7 +27,7 @@ struct BootFault {
     BootFaultKind kind = BootFaultKind::NoReply;
 };
 
-struct BootloaderSpec {
+struct BootloaderSetup {
     uint8_t mcuVersion = 23;     // shown as V2.3
     uint8_t fpgaVersion = 12;    // V1.2
     uint8_t loaderVersion = 7;   // V0.7, the MCU version in IAP mode
@@ -55,8 +55,8 @@ class BootloaderDevice : public platform::SimulatedDevice, public std::enable_sh
 public:
     // Makes a device and plugs it at the end of the enumeration order.
     static std::shared_ptr<BootloaderDevice> Plug(const std::shared_ptr<platform::SimulatedBackend>& backend,
-                                                  const BootloaderSpec& spec, uint32_t instance);
-    explicit BootloaderDevice(const BootloaderSpec& spec);
+                                                  const BootloaderSetup& setup, uint32_t instance);
+    explicit BootloaderDevice(const BootloaderSetup& setup);
     ~BootloaderDevice() override;
 
     std::vector<Reply> onOutputReport(std::span<const uint8_t> report) override;
@@ -85,7 +85,7 @@ private:
     void rejoinBus();
 
     mutable std::mutex mutex_;
-    BootloaderSpec spec_;
+    BootloaderSetup setup_;
     std::weak_ptr<platform::SimulatedBackend> backend_;
     std::string path_;
     uint32_t instance_ = 0;

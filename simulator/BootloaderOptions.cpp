@@ -36,13 +36,13 @@ std::optional<BootFault> ParseStep(const std::string& text, BootFaultKind kind) 
 
 }  // namespace
 
-std::optional<BootloaderSpec> ParseBootloaderOptions(const std::string& text, std::string& error) {
+std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, std::string& error) {
     std::vector<std::string> fields;
     std::string field;
     std::istringstream stream(text);
     while (std::getline(stream, field, ':')) fields.push_back(field);
 
-    BootloaderSpec spec;
+    BootloaderSetup setup;
     for (size_t i = 0; i < fields.size(); ++i) {
         const std::string& option = fields[i];
         const auto eq = option.find('=');
@@ -61,19 +61,19 @@ std::optional<BootloaderSpec> ParseBootloaderOptions(const std::string& text, st
         };
         auto fault = [&](BootFaultKind kind) {
             const auto step = ParseStep(value, kind);
-            if (step) spec.faults.push_back(*step);
+            if (step) setup.faults.push_back(*step);
             return step.has_value();
         };
         bool ok = false;
-        if (key == "mcu") ok = version(spec.mcuVersion);
-        else if (key == "fpga") ok = version(spec.fpgaVersion);
-        else if (key == "loader") ok = version(spec.loaderVersion);
-        else if (key == "iap" && eq == std::string::npos) ok = spec.iapMode = true;
-        else if (key == "denied" && eq == std::string::npos) ok = spec.permissionDenied = true;
-        else if (key == "late") ok = millis(spec.replyDelay);
-        else if (key == "erase") ok = millis(spec.eraseDelay);
-        else if (key == "stall") ok = millis(spec.writeStall);
-        else if (key == "restart") ok = millis(spec.restartDelay);
+        if (key == "mcu") ok = version(setup.mcuVersion);
+        else if (key == "fpga") ok = version(setup.fpgaVersion);
+        else if (key == "loader") ok = version(setup.loaderVersion);
+        else if (key == "iap" && eq == std::string::npos) ok = setup.iapMode = true;
+        else if (key == "denied" && eq == std::string::npos) ok = setup.permissionDenied = true;
+        else if (key == "late") ok = millis(setup.replyDelay);
+        else if (key == "erase") ok = millis(setup.eraseDelay);
+        else if (key == "stall") ok = millis(setup.writeStall);
+        else if (key == "restart") ok = millis(setup.restartDelay);
         else if (key == "noreply") ok = fault(BootFaultKind::NoReply);
         else if (key == "badmagic") ok = fault(BootFaultKind::WrongMagic);
         else if (key == "unplug") ok = fault(BootFaultKind::Unplug);
@@ -83,15 +83,15 @@ std::optional<BootloaderSpec> ParseBootloaderOptions(const std::string& text, st
             int vid = 0, pidValue = 0;
             ok = ToNumber(value, vid, 0, 0xFFFF, 16) && ToNumber(pid, pidValue, 0, 0xFFFF, 16) &&
                  ((vid == 0x0483 && pidValue == 0x5750) || (vid == 0x2EE4 && (pidValue == 0x1A || pidValue == 0x1B)));
-            spec.loaderVendorId = static_cast<uint16_t>(vid);
-            spec.loaderProductId = static_cast<uint16_t>(pidValue);
+            setup.loaderVendorId = static_cast<uint16_t>(vid);
+            setup.loaderProductId = static_cast<uint16_t>(pidValue);
         }
         if (!ok) {
             error = "unknown or malformed boot option '" + option + "'";
             return std::nullopt;
         }
     }
-    return spec;
+    return setup;
 }
 
 std::string BootloaderHelp() {
@@ -107,10 +107,10 @@ std::string BootloaderHelp() {
 
 void UseBootloaderByDefault(SimulationOptions& options) {
     if (!options.enabled || !options.devices.empty()) return;
-    DeviceSpec spec;
-    spec.model = "boot";
-    spec.boot = BootloaderSpec{};
-    options.devices.push_back(spec);
+    DeviceSetup setup;
+    setup.model = "boot";
+    setup.boot = BootloaderSetup{};
+    options.devices.push_back(setup);
 }
 
 }  // namespace sim

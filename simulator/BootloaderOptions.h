@@ -16,7 +16,7 @@ namespace sim {
 struct SimulationOptions;
 
 // Parses the options after "boot" (the text after the first ':', possibly empty).
-std::optional<BootloaderSpec> ParseBootloaderOptions(const std::string& text, std::string& error);
+std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, std::string& error);
 
 // The help lines for the boot device.
 std::string BootloaderHelp();

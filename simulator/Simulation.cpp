@@ -44,18 +44,18 @@ public:
 
 }  // namespace
 
-std::optional<DeviceSpec> ParseDeviceSpec(const std::string& text, std::string& error) {
+std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string& error) {
     const auto fields = Split(text, ':');
-    DeviceSpec spec;
-    spec.model = fields.empty() ? "" : fields[0];
-    if (spec.model == "boot") {
+    DeviceSetup setup;
+    setup.model = fields.empty() ? "" : fields[0];
+    if (setup.model == "boot") {
         const auto colon = text.find(':');
-        spec.boot = ParseBootloaderOptions(colon == std::string::npos ? "" : text.substr(colon + 1), error);
-        if (!spec.boot) return std::nullopt;
-        return spec;
+        setup.boot = ParseBootloaderOptions(colon == std::string::npos ? "" : text.substr(colon + 1), error);
+        if (!setup.boot) return std::nullopt;
+        return setup;
     }
-    if (!MakeConverter(spec.model)) {
-        error = "unknown model '" + spec.model + "' (kv4470, kv6581 or kv6580)";
+    if (!MakeConverter(setup.model)) {
+        error = "unknown model '" + setup.model + "' (kv4470, kv6581 or kv6580)";
         return std::nullopt;
     }
     for (size_t i = 1; i < fields.size(); ++i) {
@@ -72,29 +72,29 @@ std::optional<DeviceSpec> ParseDeviceSpec(const std::string& text, std::string& 
                 error = "fw takes two bytes, as in fw=12.44";
                 return std::nullopt;
             }
-            spec.firmware = {static_cast<uint8_t>(hi), static_cast<uint8_t>(lo)};
+            setup.firmware = {static_cast<uint8_t>(hi), static_cast<uint8_t>(lo)};
         } else if (key == "name") {
-            spec.name = value;
+            setup.name = value;
         } else if (key == "dip" && (value == "pc" || value == "off")) {
-            spec.pcControl = value == "pc";
+            setup.pcControl = value == "pc";
         } else if (key == "silent" && eq == std::string::npos) {
-            spec.faults.silent = true;
+            setup.faults.silent = true;
         } else if (key == "badmagic" && eq == std::string::npos) {
-            spec.faults.wrongMagic = true;
+            setup.faults.wrongMagic = true;
         } else if (key == "denied" && eq == std::string::npos) {
-            spec.permissionDenied = true;
+            setup.permissionDenied = true;
         } else if (key == "late" && ToInt(value, number, 0, 60000)) {
-            spec.faults.replyDelay = std::chrono::milliseconds(number);
+            setup.faults.replyDelay = std::chrono::milliseconds(number);
         } else if (key == "stall" && ToInt(value, number, 0, 60000)) {
-            spec.faults.writeStall = std::chrono::milliseconds(number);
+            setup.faults.writeStall = std::chrono::milliseconds(number);
         } else if (key == "unplug-after" && ToInt(value, number, 0, 1000000)) {
-            spec.faults.unplugAfter = number;
+            setup.faults.unplugAfter = number;
         } else {
             error = "unknown or malformed device option '" + field + "'";
             return std::nullopt;
         }
     }
-    return spec;
+    return setup;
 }
 
 std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std::string>& args, std::string& error) {
@@ -105,9 +105,9 @@ std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std:
             options.enabled = true;
             if (arg == "--simulate") continue;
             for (const auto& device : Split(arg.substr(11), ',')) {
-                auto spec = ParseDeviceSpec(device, error);
-                if (!spec) return std::nullopt;
-                options.devices.push_back(*spec);
+                auto setup = ParseDeviceSetup(device, error);
+                if (!setup) return std::nullopt;
+                options.devices.push_back(*setup);
             }
         } else if (arg == "--sim-log") {
             if (i + 1 >= args.size()) {
@@ -145,21 +145,21 @@ Simulation::Simulation(const SimulationOptions& options) : Simulation() {
         std::fprintf(stderr, "cannot write the report log %s\n", options.logFile.c_str());
     // Converters for the upgrade tool come first: it takes the first matching interface.
     bool withLoader = false;
-    for (const auto& spec : options.devices)
-        if (spec.boot) {
-            addBootloader(*spec.boot);
+    for (const auto& setup : options.devices)
+        if (setup.boot) {
+            addBootloader(*setup.boot);
             withLoader = true;
         }
     addForeignInterfaces(!withLoader);
     if (options.devices.empty()) {
         for (const char* model : {"kv4470", "kv6581", "kv6580"}) {
-            DeviceSpec spec;
-            spec.model = model;
-            addConverter(spec);
+            DeviceSetup setup;
+            setup.model = model;
+            addConverter(setup);
         }
     }
-    for (const auto& spec : options.devices)
-        if (!spec.boot) addConverter(spec);
+    for (const auto& setup : options.devices)
+        if (!setup.boot) addConverter(setup);
 }
 
 std::string Simulation::ModelName(uint16_t model) {
@@ -178,27 +178,27 @@ std::string Simulation::InterfacePath(uint16_t vid, uint16_t pid, uint32_t insta
     return path;
 }
 
-std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSpec& spec) {
-    auto device = MakeConverter(spec.model);
+std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& setup) {
+    auto device = MakeConverter(setup.model);
     if (!device) return nullptr;
-    if (spec.firmware) device->setFirmware(spec.firmware->first, spec.firmware->second);
-    if (spec.name) device->setName(*spec.name);
-    device->setPcControl(spec.pcControl);
-    device->setFaults(spec.faults);
+    if (setup.firmware) device->setFirmware(setup.firmware->first, setup.firmware->second);
+    if (setup.name) device->setName(*setup.name);
+    device->setPcControl(setup.pcControl);
+    device->setFaults(setup.faults);
     platform::HidInterfaceInfo info;
     info.vendorId = 0x0483;
     info.productId = 0x5750;
     info.versionNumber = device->model();
     info.path = info.interfacePath = InterfacePath(info.vendorId, info.productId, nextInstance_);
     nextInstance_ += 0x1111;
-    const std::string path = backend_->plug(info, device, spec.permissionDenied);
+    const std::string path = backend_->plug(info, device, setup.permissionDenied);
     device->attach(backend_.get(), path);
     converters_.push_back(device);
     return device;
 }
 
-std::shared_ptr<BootloaderDevice> Simulation::addBootloader(const BootloaderSpec& spec) {
-    auto device = BootloaderDevice::Plug(backend_, spec, nextInstance_);
+std::shared_ptr<BootloaderDevice> Simulation::addBootloader(const BootloaderSetup& setup) {
+    auto device = BootloaderDevice::Plug(backend_, setup, nextInstance_);
     nextInstance_ += 0x1111;
     bootloaders_.push_back(device);
     return device;

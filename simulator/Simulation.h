@@ -13,27 +13,27 @@
 
 namespace sim {
 
-struct DeviceSpec {
+struct DeviceSetup {
     std::string model;  // "kv4470", "kv6581", "kv6580"
     std::optional<std::pair<uint8_t, uint8_t>> firmware;
     std::optional<std::string> name;
     bool pcControl = true;
     bool permissionDenied = false;  // the interface refuses to be opened
     ConverterFaults faults;
-    std::optional<BootloaderSpec> boot;  // model "boot": a converter for the upgrade tool
+    std::optional<BootloaderSetup> boot;  // model "boot": a converter for the upgrade tool
 };
 
 struct SimulationOptions {
     bool enabled = false;
-    std::vector<DeviceSpec> devices;
+    std::vector<DeviceSetup> devices;
     std::string logFile;
 };
 
-// Reads "--simulate[=SPEC]" and "--sim-log FILE" (or "--sim-log=FILE"); other arguments are
+// Reads "--simulate[=DEVICES]" and "--sim-log FILE" (or "--sim-log=FILE"); other arguments are
 // left alone. Returns nullopt and sets `error` when a simulation argument is malformed.
 std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std::string>& args, std::string& error);
-// One device; the SPEC syntax of --simulate is a comma-separated list of these.
-std::optional<DeviceSpec> ParseDeviceSpec(const std::string& text, std::string& error);
+// One device; the DEVICES list of --simulate is a comma-separated list of these.
+std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string& error);
 
 // The --help text for the two arguments.
 std::string SimulationHelp();
@@ -49,15 +49,15 @@ public:
     std::shared_ptr<platform::SimulatedBackend> sharedBackend() { return backend_; }
 
     // Plugs a converter at the end of the enumeration order.
-    std::shared_ptr<ConverterDevice> addConverter(const DeviceSpec& spec);
+    std::shared_ptr<ConverterDevice> addConverter(const DeviceSetup& setup);
     template <typename Device>
-    std::shared_ptr<Device> add(const DeviceSpec& spec = {}) {
-        DeviceSpec withModel = spec;
+    std::shared_ptr<Device> add(const DeviceSetup& setup = {}) {
+        DeviceSetup withModel = setup;
         withModel.model = ModelName(Device().model());
         return std::static_pointer_cast<Device>(addConverter(withModel));
     }
     // Plugs a converter with its IAP loader at the end of the enumeration order.
-    std::shared_ptr<BootloaderDevice> addBootloader(const BootloaderSpec& spec = {});
+    std::shared_ptr<BootloaderDevice> addBootloader(const BootloaderSetup& setup = {});
     const std::vector<std::shared_ptr<BootloaderDevice>>& bootloaders() const { return bootloaders_; }
 
     // HID interfaces that are no converters: another vendor, IDs of 0 and, unless left out,

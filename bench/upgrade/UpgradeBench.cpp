@@ -105,11 +105,11 @@ void BM_FpgaUpgrade(benchmark::State& state) {
     double bestRatio = 0;
     for (auto _ : state) {
         sim::Simulation simulation;
-        sim::BootloaderSpec spec;
-        spec.writeStall = 10 * packetTime;  // 577 bytes: 10 packets
-        spec.replyDelay = 1 * packetTime;   // 64 bytes: 1 packet
-        spec.inputReportLength = 65;
-        auto device = simulation.addBootloader(spec);
+        sim::BootloaderSetup setup;
+        setup.writeStall = 10 * packetTime;  // 577 bytes: 10 packets
+        setup.replyDelay = 1 * packetTime;   // 64 bytes: 1 packet
+        setup.inputReportLength = 65;
+        auto device = simulation.addBootloader(setup);
         QuietUi ui;
         ui.path = path;
         flashlane::UpgradeTool tool(simulation.backend(), ui);  // the program's timing

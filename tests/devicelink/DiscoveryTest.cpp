@@ -75,9 +75,9 @@ TEST_F(Discovery, OpenOfAnUnpluggedConverterFindsNothing) {
 }
 
 TEST_F(Discovery, AConverterThatRefusesToOpenIsListedAndItsFailureExplained) {
-    sim::DeviceSpec spec;
-    spec.permissionDenied = true;
-    sim.add<sim::KV6581Device>(spec);
+    sim::DeviceSetup setup;
+    setup.permissionDenied = true;
+    sim.add<sim::KV6581Device>(setup);
     ASSERT_EQ(ScanDevices(sim.backend(), table), 1);
     OpenFailure failure;
     EXPECT_EQ(OpenDevice(sim.backend(), table[0], &failure), 0);

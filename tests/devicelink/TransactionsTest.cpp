@@ -98,9 +98,9 @@ TEST_F(Transactions, SendCommand58UsesTheMainState) {
 }
 
 TEST_F(Transactions, WrongMagicAndUnknownCommandsDecodeNothing) {
-    sim::DeviceSpec spec;
-    spec.faults.wrongMagic = true;
-    sim.add<sim::KV4470Device>(spec);
+    sim::DeviceSetup setup;
+    setup.faults.wrongMagic = true;
+    sim.add<sim::KV4470Device>(setup);
     selectFirst();
     EXPECT_EQ(WriteReport(state.selectedHandle(), std::array<uint8_t, 577>{}.data(), 577), kIoOk);
     uint8_t frame[577];
@@ -118,9 +118,9 @@ TEST_F(Transactions, WrongMagicAndUnknownCommandsDecodeNothing) {
 }
 
 TEST_F(Transactions, ASilentDeviceTimesOutWithinTheLimitAndLeavesZeros) {
-    sim::DeviceSpec spec;
-    spec.faults.silent = true;
-    sim.add<sim::KV6580Device>(spec);
+    sim::DeviceSetup setup;
+    setup.faults.silent = true;
+    sim.add<sim::KV6580Device>(setup);
     selectFirst();
     state.replyBuffer.fill(0x77);
     uint8_t frame[577];
@@ -134,9 +134,9 @@ TEST_F(Transactions, ASilentDeviceTimesOutWithinTheLimitAndLeavesZeros) {
 }
 
 TEST_F(Transactions, ALateReplyIsNeverTakenForTheNextCommand) {
-    sim::DeviceSpec spec;
-    spec.faults.replyDelay = milliseconds(600);
-    auto device = sim.add<sim::KV6580Device>(spec);
+    sim::DeviceSetup setup;
+    setup.faults.replyDelay = milliseconds(600);
+    auto device = sim.add<sim::KV6580Device>(setup);
     selectFirst();
     SendCommand(state, 0x0D, 0xA2);  // its reply comes after the read gave up
     EXPECT_TRUE(DecodeLog::calls.empty());
@@ -148,9 +148,9 @@ TEST_F(Transactions, ALateReplyIsNeverTakenForTheNextCommand) {
 }
 
 TEST_F(Transactions, AStuckWriteHoldsTheCallerNoLongerThanTheLimit) {
-    sim::DeviceSpec spec;
-    spec.faults.writeStall = milliseconds(1500);
-    auto device = sim.add<sim::KV6580Device>(spec);
+    sim::DeviceSetup setup;
+    setup.faults.writeStall = milliseconds(1500);
+    auto device = sim.add<sim::KV6580Device>(setup);
     selectFirst();
     uint8_t frame[577];
     BuildCommandFrame(frame, 0xA0, 0);
@@ -162,9 +162,9 @@ TEST_F(Transactions, AStuckWriteHoldsTheCallerNoLongerThanTheLimit) {
 }
 
 TEST_F(Transactions, AVanishedDeviceFailsQuietly) {
-    sim::DeviceSpec spec;
-    spec.faults.unplugAfter = 1;
-    sim.add<sim::KV6581Device>(spec);
+    sim::DeviceSetup setup;
+    setup.faults.unplugAfter = 1;
+    sim.add<sim::KV6581Device>(setup);
     selectFirst();
     const auto start = Clock::now();
     SendExtCommand(state, 0, 0x80);

@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ConverterGoneSinceTheScanStillOpensItsPanelWithoutAHandle
 
 TEST_F(MainWindowTest, ConverterThatCannotBeOpenedIsMarkedAndTheUserToldWhy) {
     addConverters({"kv4470"});
-    sim::DeviceSpec denied;
+    sim::DeviceSetup denied;
     denied.model = "kv6580";
     denied.permissionDenied = true;
     simulation.addConverter(denied);

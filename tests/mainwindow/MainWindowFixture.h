@@ -22,9 +22,9 @@ protected:
 
     void addConverters(const std::vector<std::string>& models) {
         for (const auto& model : models) {
-            sim::DeviceSpec spec;
-            spec.model = model;
-            simulation.addConverter(spec);
+            sim::DeviceSetup setup;
+            setup.model = model;
+            simulation.addConverter(setup);
         }
     }
 

@@ -140,7 +140,7 @@ TEST(Simulation, LogsEveryReportInAndOut) {
     const std::string log = testing::TempDir() + "sim-log.txt";
     sim::SimulationOptions options;
     options.logFile = log;
-    options.devices.push_back(sim::DeviceSpec{"kv6580"});
+    options.devices.push_back(sim::DeviceSetup{"kv6580"});
     sim::Simulation simulation(options);
     auto handle = simulation.backend().open(simulation.converters()[0]->path(), platform::HidAccess::ReadWrite).handle;
     ASSERT_NE(handle, nullptr);

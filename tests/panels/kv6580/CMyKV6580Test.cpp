@@ -36,10 +36,10 @@ struct OpenPanel {
 };
 
 TEST(CMyKV6580, OpeningShowsWhatTheDeviceHolds) {
-    sim::DeviceSpec spec;
-    spec.firmware = std::make_pair(uint8_t{12}, uint8_t{34});
-    spec.name = "Studio 3";
-    SimulatedKV6580 kv(spec);
+    sim::DeviceSetup setup;
+    setup.firmware = std::make_pair(uint8_t{12}, uint8_t{34});
+    setup.name = "Studio 3";
+    SimulatedKV6580 kv(setup);
     kv.device->setSettings({0x0D, 1, 1, 1});
     kv.device->setInputStatus(13);
 
@@ -92,10 +92,10 @@ TEST(CMyKV6580, UnknownValuesSelectTheFirstRow) {
 }
 
 TEST(CMyKV6580, DipSwitchesOffPcControlWarnOncePerOpening) {
-    sim::DeviceSpec spec;
-    spec.pcControl = false;
-    spec.name = "Booth";
-    SimulatedKV6580 kv(spec);
+    sim::DeviceSetup setup;
+    setup.pcControl = false;
+    setup.name = "Booth";
+    SimulatedKV6580 kv(setup);
     for (int opening = 0; opening < 2; ++opening) {
         OpenPanel p(kv);
         ASSERT_EQ(p.messages.shown().size(), 1u);
@@ -199,9 +199,9 @@ TEST(CMyKV6580, EnterAndEscStayOnThePage) {
 
 TEST(CMyKV6580, NameFieldTakesSixteenTypedCharactersButShowsALongerDeviceName) {
     const std::string longest(65, 'N');
-    sim::DeviceSpec spec;
-    spec.name = longest;
-    SimulatedKV6580 kv(spec);
+    sim::DeviceSetup setup;
+    setup.name = longest;
+    SimulatedKV6580 kv(setup);
     OpenPanel p(kv);
     QLineEdit* name = p.edit("nameEdit");
     EXPECT_EQ(name->text(), QString::fromStdString(longest));
@@ -219,10 +219,10 @@ TEST(CMyKV6580, NameFieldTakesSixteenTypedCharactersButShowsALongerDeviceName) {
 
 // A device that does not answer: the zero state, no warning, and the page stays usable.
 TEST(CMyKV6580, SilentDeviceShowsTheZeroState) {
-    sim::DeviceSpec spec;
-    spec.name = "Hidden";
-    spec.faults.silent = true;
-    SimulatedKV6580 kv(spec);
+    sim::DeviceSetup setup;
+    setup.name = "Hidden";
+    setup.faults.silent = true;
+    SimulatedKV6580 kv(setup);
     kv.device->setSettings({0x0D, 1, 1, 1});
     OpenPanel p(kv);
     EXPECT_TRUE(p.messages.shown().empty());

@@ -9,10 +9,10 @@
 namespace {
 
 TEST(KV6580Refresh, ReadsWhatTheDeviceHolds) {
-    sim::DeviceSpec spec;
-    spec.firmware = std::make_pair(uint8_t{12}, uint8_t{34});
-    spec.name = "Studio 3";
-    SimulatedKV6580 kv(spec);
+    sim::DeviceSetup setup;
+    setup.firmware = std::make_pair(uint8_t{12}, uint8_t{34});
+    setup.name = "Studio 3";
+    SimulatedKV6580 kv(setup);
     kv.device->setSettings({0x0C, 1, 1, 1});
     kv.device->setInputStatus(13);
 
@@ -33,9 +33,9 @@ TEST(KV6580Refresh, ReadsWhatTheDeviceHolds) {
 }
 
 TEST(KV6580Refresh, DipSwitchesOffPcControlAreReported) {
-    sim::DeviceSpec spec;
-    spec.pcControl = false;
-    SimulatedKV6580 kv(spec);
+    sim::DeviceSetup setup;
+    setup.pcControl = false;
+    SimulatedKV6580 kv(setup);
     RefreshKV6580(kv.state);
     EXPECT_EQ(kv.state.kv6580Status.dipState, 1);
 }
@@ -89,9 +89,9 @@ TEST(KV6580Name, EmptyNameIsTheZeroByteAlone) {
 // The longest name a device holds comes back and goes out again unchanged.
 TEST(KV6580Name, LongestDeviceNameRoundTrips) {
     const std::string longest(65, 'L');
-    sim::DeviceSpec spec;
-    spec.name = longest;
-    SimulatedKV6580 kv(spec);
+    sim::DeviceSetup setup;
+    setup.name = longest;
+    SimulatedKV6580 kv(setup);
     RefreshKV6580(kv.state);
     ASSERT_EQ(kv.state.kv6580Name, std::u16string(65, u'L'));
 

@@ -20,10 +20,10 @@ namespace {
 
 class MainWindowKV6580 : public testing::Test {
 protected:
-    void open(const sim::DeviceSpec& spec) {
+    void open(const sim::DeviceSetup& setup) {
         InstallKV6580Decoding();  // as the program does at start-up
         simulation.addForeignInterfaces();
-        device = simulation.add<sim::KV6580Device>(spec);
+        device = simulation.add<sim::KV6580Device>(setup);
         window = std::make_unique<CTaviselDlg>(simulation.backend());
         window->show();
         window->OnScan();
@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(MainWindowKV6580, PickOpensThePanelAndItsChangesLast) {
-    sim::DeviceSpec spec;
-    spec.name = "Studio 3";
-    open(spec);
+    sim::DeviceSetup setup;
+    setup.name = "Studio 3";
+    open(setup);
 
     CMyKV6580* panel = pick();
     ASSERT_TRUE(panel);
@@ -60,9 +60,9 @@ TEST_F(MainWindowKV6580, PickOpensThePanelAndItsChangesLast) {
 }
 
 TEST_F(MainWindowKV6580, DipWarningComesWithEveryPick) {
-    sim::DeviceSpec spec;
-    spec.pcControl = false;
-    open(spec);
+    sim::DeviceSetup setup;
+    setup.pcControl = false;
+    open(setup);
     ASSERT_TRUE(pick());
     ASSERT_TRUE(pick());
     ASSERT_EQ(messages.shown().size(), 2u);

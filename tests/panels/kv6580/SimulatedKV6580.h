@@ -15,9 +15,9 @@ struct SimulatedKV6580 {
     std::shared_ptr<sim::KV6580Device> device;
     ControlPanelState state;
 
-    explicit SimulatedKV6580(const sim::DeviceSpec& spec = {}) {
+    explicit SimulatedKV6580(const sim::DeviceSetup& setup = {}) {
         InstallKV6580Decoding();
-        device = sim.add<sim::KV6580Device>(spec);
+        device = sim.add<sim::KV6580Device>(setup);
         ScanDevices(sim.backend(), state.deviceTable);
         state.selectedDevice = 1;
         OpenDevice(sim.backend(), state.deviceTable[0]);

@@ -42,10 +42,10 @@ flashlane::UpgradeTiming FastTiming() {
     return timing;
 }
 
-sim::BootloaderSpec FastLoader() {
-    sim::BootloaderSpec spec;
-    spec.restartDelay = 5ms;
-    return spec;
+sim::BootloaderSetup FastLoader() {
+    sim::BootloaderSetup setup;
+    setup.restartDelay = 5ms;
+    return setup;
 }
 
 // The window on simulated converters, shown (which starts the link's worker threads).
@@ -209,9 +209,9 @@ TEST_F(UsbDlgTest, ConnectDisconnectAndRemovalDriveStatusAndButtons) {
 }
 
 TEST_F(UsbDlgTest, ALongStatusIsCutToItsBoxAndShownWholeOnHover) {
-    auto spec = FastLoader();
-    spec.permissionDenied = true;
-    simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.permissionDenied = true;
+    simulation.addBootloader(setup);
     makeWindow();
     click("connect");
     ASSERT_EQ(messages.shown().size(), 1u);

@@ -33,8 +33,8 @@ std::vector<uint8_t> Block(uint8_t command, uint16_t number, size_t n) {
 
 TEST(BootloaderSimulator, AnswersOnlyWellFormedFramesInSequence) {
     sim::Simulation simulation;
-    auto spec = sim::BootloaderSpec{};
-    auto device = simulation.addBootloader(spec);
+    auto setup = sim::BootloaderSetup{};
+    auto device = simulation.addBootloader(setup);
     auto handle = simulation.backend().open(device->path(), platform::HidAccess::ReadWrite).handle;
     auto corrupt = [](std::vector<uint8_t> frame, size_t at) {
         frame[at] ^= 0x01;

@@ -37,10 +37,10 @@ TEST(DeviceMatching, VendorAndProductPairs) {
 TEST_F(Connection, ConnectOpensTheFirstMatchingInterface) {
     simulation.backend().plug(Info(0x046D, 0xC077, 1), std::make_shared<Quiet>());
     simulation.backend().plug(Info(0x2EE4, 0x001C, 2), std::make_shared<Quiet>());
-    auto spec = FastLoader();
-    spec.vendorId = 0x2EE4;
-    spec.productId = 0x001B;
-    auto first = simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.vendorId = 0x2EE4;
+    setup.productId = 0x001B;
+    auto first = simulation.addBootloader(setup);
     auto second = simulation.addBootloader(FastLoader());
     makeTool();
     tool->OnConnect();
@@ -72,9 +72,9 @@ TEST_F(Connection, NothingFoundLeavesTheButtonsAndRescanLeavesTheStatus) {
 }
 
 TEST_F(Connection, DeviceThatCannotBeOpenedIsNotConnected) {
-    auto spec = FastLoader();
-    spec.permissionDenied = true;
-    auto device = simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.permissionDenied = true;
+    auto device = simulation.addBootloader(setup);
     makeTool();
     tool->OnConnect();
 

@@ -44,9 +44,9 @@ class UpgradeFault : public UpgradeFixture,
 
 TEST_P(UpgradeFault, EndsWithTheStepsErrorAndTheButtonsWorkAgain) {
     const auto [step, kind] = GetParam();
-    auto spec = FastLoader();
-    spec.faults = {{step.command, step.block, kind}};
-    auto device = simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.faults = {{step.command, step.block, kind}};
+    auto device = simulation.addBootloader(setup);
     makeTool();
     tool->OnConnect();
     fpk::Package package;
@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
                          Name);
 
 TEST_F(UpgradeFixture, RescanThatFindsNothingFailsTheMcuStart) {
-    auto spec = FastLoader();
-    spec.restartDelay = std::chrono::milliseconds(70);  // gone at the rescan (100 ms), back at 140 ms
-    simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.restartDelay = std::chrono::milliseconds(70);  // gone at the rescan (100 ms), back at 140 ms
+    simulation.addBootloader(setup);
     makeTool();
     tool->OnConnect();
     fpk::Package package;

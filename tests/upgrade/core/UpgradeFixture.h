@@ -23,12 +23,12 @@ inline flashlane::UpgradeTiming FastTiming() {
     return timing;
 }
 
-inline sim::BootloaderSpec FastLoader() {
-    sim::BootloaderSpec spec;
+inline sim::BootloaderSetup FastLoader() {
+    sim::BootloaderSetup setup;
     // Leaves the bus 25 ms after acknowledging the enter command and is back 25 ms later,
     // well before the rescan; the acknowledgement has been read long before it leaves.
-    spec.restartDelay = std::chrono::milliseconds(25);
-    return spec;
+    setup.restartDelay = std::chrono::milliseconds(25);
+    return setup;
 }
 
 class UpgradeFixture : public ::testing::Test {

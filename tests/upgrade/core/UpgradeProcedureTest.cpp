@@ -27,8 +27,8 @@ TEST(PackageExtension, FirstFourCharactersOfTheLastExtensionWithCase) {
 
 class Upgrade : public UpgradeFixture {
 protected:
-    std::shared_ptr<sim::BootloaderDevice> connect(sim::BootloaderSpec spec = FastLoader()) {
-        auto device = simulation.addBootloader(spec);
+    std::shared_ptr<sim::BootloaderDevice> connect(sim::BootloaderSetup setup = FastLoader()) {
+        auto device = simulation.addBootloader(setup);
         makeTool();
         tool->OnConnect();
         EXPECT_EQ(link().connected.load(), 1);
@@ -57,10 +57,10 @@ protected:
 };
 
 TEST_F(Upgrade, MixedPackageArrivesByteForByte) {
-    auto spec = FastLoader();
-    spec.loaderVendorId = 0x2EE4;
-    spec.loaderProductId = 0x001A;
-    auto device = connect(spec);
+    auto setup = FastLoader();
+    setup.loaderVendorId = 0x2EE4;
+    setup.loaderProductId = 0x001A;
+    auto device = connect(setup);
     fpk::Package package;
     package.images = {Fpga(1300, 1), Mcu(2000, 2), Fpga(0, 3), Mcu(512, 4), Fpga(513, 5)};
     package.trailing = {9, 9, 9};
@@ -152,9 +152,9 @@ TEST_F(Upgrade, EmptyPackageQueriesTheVersionAndSucceeds) {
 }
 
 TEST_F(Upgrade, InIapModeFpgaImagesAreSkipped) {
-    auto spec = FastLoader();
-    spec.iapMode = true;
-    auto device = connect(spec);
+    auto setup = FastLoader();
+    setup.iapMode = true;
+    auto device = connect(setup);
     fpk::Package package{.images = {Fpga(700, 1), Mcu(600, 2)}};
     choose(package);
     const std::string trace = upgrade();
@@ -166,9 +166,9 @@ TEST_F(Upgrade, InIapModeFpgaImagesAreSkipped) {
 }
 
 TEST_F(Upgrade, SlowEraseIsWaitedForWithTheWindowKeptAlive) {
-    auto spec = FastLoader();
-    spec.eraseDelay = milliseconds(200);  // over the ordinary limit, under the erase limit
-    auto device = connect(spec);
+    auto setup = FastLoader();
+    setup.eraseDelay = milliseconds(200);  // over the ordinary limit, under the erase limit
+    auto device = connect(setup);
     choose({.images = {Fpga(600, 1), Mcu(600, 2)}});
     ui.keepAlives = 0;
     upgrade();
@@ -273,9 +273,9 @@ TEST_F(Upgrade, PackageCutShortDuringTheUpgradeStopsAtTheMissingData) {
 }
 
 TEST_F(Upgrade, ButtonsDeliveredWhileTheWindowIsKeptAliveStartNothing) {
-    auto spec = FastLoader();
-    spec.eraseDelay = milliseconds(50);
-    auto device = connect(spec);
+    auto setup = FastLoader();
+    setup.eraseDelay = milliseconds(50);
+    auto device = connect(setup);
     choose({.images = {Fpga(1300, 1)}});
     int reentered = 0;
     device->setFrameObserver([&](uint8_t command) {

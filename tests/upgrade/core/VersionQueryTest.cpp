@@ -15,9 +15,9 @@ TEST(VersionTexts, McuAndFpgaReplies) {
 using VersionQuery = UpgradeFixture;
 
 TEST_F(VersionQuery, IapModeIsSetByOneReplyAndClearedByTheNext) {
-    auto spec = FastLoader();
-    spec.iapMode = true;
-    auto loader = simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.iapMode = true;
+    auto loader = simulation.addBootloader(setup);
     makeTool();
     tool->OnConnect();
     tool->QueryMcuVersion();
@@ -39,9 +39,9 @@ TEST_F(VersionQuery, IapModeIsSetByOneReplyAndClearedByTheNext) {
 }
 
 TEST_F(VersionQuery, NoReplyShowsTheErrorAndKeepsTheIapFlag) {
-    auto spec = FastLoader();
-    spec.faults = {{0x15, -1, sim::BootFaultKind::NoReply}, {0x46, -1, sim::BootFaultKind::NoReply}};
-    simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.faults = {{0x15, -1, sim::BootFaultKind::NoReply}, {0x46, -1, sim::BootFaultKind::NoReply}};
+    simulation.addBootloader(setup);
     makeTool();
     tool->OnConnect();
     tool->state().mcuIapMode = 0xFF;
@@ -67,9 +67,9 @@ TEST_F(VersionQuery, GuardsSendNothing) {
 }
 
 TEST_F(VersionQuery, ReplyThatComesAfterTheQueryGaveUpNeverAnswersALaterOne) {
-    auto spec = FastLoader();
-    spec.replyDelay = milliseconds(250);  // the query waits 150 ms
-    auto device = simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.replyDelay = milliseconds(250);  // the query waits 150 ms
+    auto device = simulation.addBootloader(setup);
     makeTool(false);  // no input monitor to take the late reply away
     tool->OnConnect();
     tool->QueryMcuVersion();
@@ -83,9 +83,9 @@ TEST_F(VersionQuery, ReplyThatComesAfterTheQueryGaveUpNeverAnswersALaterOne) {
 }
 
 TEST_F(VersionQuery, StuckWriteFailsTheQueryWithoutDisconnecting) {
-    auto spec = FastLoader();
-    spec.writeStall = milliseconds(300);  // writes may take 200 ms
-    auto device = simulation.addBootloader(spec);
+    auto setup = FastLoader();
+    setup.writeStall = milliseconds(300);  // writes may take 200 ms
+    auto device = simulation.addBootloader(setup);
     makeTool();
     tool->OnConnect();
     tool->QueryMcuVersion();
