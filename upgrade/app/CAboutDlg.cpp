@@ -8,8 +8,8 @@
 
 namespace {
 constexpr DialogRect kIcon{14, 14, 21, 20};
-constexpr DialogRect kNameLine{42, 14, 114, 8};
-constexpr DialogRect kCopyrightLine{42, 26, 114, 8};
+constexpr DialogRect kNameLine{42, 14, 114, 10};  // room for the descenders of a wider font
+constexpr DialogRect kCopyrightLine{42, 26, 114, 10};
 constexpr DialogRect kOkButton{113, 41, 50, 14};
 }  // namespace
 
