@@ -1,26 +1,13 @@
 #include "simulator/BootloaderOptions.h"
 
+#include "simulator/OptionText.h"
 #include "simulator/Simulation.h"
 
-#include <charconv>
-#include <sstream>
 #include <vector>
 
 namespace sim {
 
 namespace {
-
-bool ToNumber(const std::string& text, int& out, int min, int max, int base = 10) {
-    std::string digits = text;
-    if (base == 16 && digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits = digits.substr(2);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value < min || value > max)
-        return false;
-    out = value;
-    return true;
-}
 
 // "41" or "41@3".
 std::optional<BootFault> ParseStep(const std::string& text, BootFaultKind kind) {
@@ -28,34 +15,29 @@ std::optional<BootFault> ParseStep(const std::string& text, BootFaultKind kind) 
     fault.kind = kind;
     const auto at = text.find('@');
     int command = 0;
-    if (!ToNumber(text.substr(0, at), command, 0, 255, 16)) return std::nullopt;
+    if (!ParseNumber(text.substr(0, at), command, 0, 255, 16)) return std::nullopt;
     fault.command = static_cast<uint8_t>(command);
-    if (at != std::string::npos && !ToNumber(text.substr(at + 1), fault.block, 0, 65535)) return std::nullopt;
+    if (at != std::string::npos && !ParseNumber(text.substr(at + 1), fault.block, 0, 65535)) return std::nullopt;
     return fault;
 }
 
 }  // namespace
 
 std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, std::string& error) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream stream(text);
-    while (std::getline(stream, field, ':')) fields.push_back(field);
+    const std::vector<std::string> fields = SplitText(text, ':');
 
     BootloaderSetup setup;
     for (size_t i = 0; i < fields.size(); ++i) {
         const std::string& option = fields[i];
-        const auto eq = option.find('=');
-        const std::string key = option.substr(0, eq);
-        const std::string value = eq == std::string::npos ? "" : option.substr(eq + 1);
+        const auto [key, value, hasValue] = ReadOptionField(option);
         int number = 0;
         auto version = [&](uint8_t& out) {
-            if (!ToNumber(value, number, 0, 255)) return false;
+            if (!ParseNumber(value, number, 0, 255)) return false;
             out = static_cast<uint8_t>(number);
             return true;
         };
         auto millis = [&](std::chrono::milliseconds& out) {
-            if (!ToNumber(value, number, 0, 600000)) return false;
+            if (!ParseNumber(value, number, 0, 600000)) return false;
             out = std::chrono::milliseconds(number);
             return true;
         };
@@ -68,8 +50,8 @@ std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, s
         if (key == "mcu") ok = version(setup.mcuVersion);
         else if (key == "fpga") ok = version(setup.fpgaVersion);
         else if (key == "loader") ok = version(setup.loaderVersion);
-        else if (key == "iap" && eq == std::string::npos) ok = setup.iapMode = true;
-        else if (key == "denied" && eq == std::string::npos) ok = setup.permissionDenied = true;
+        else if (key == "iap" && !hasValue) ok = setup.iapMode = true;
+        else if (key == "denied" && !hasValue) ok = setup.permissionDenied = true;
         else if (key == "late") ok = millis(setup.replyDelay);
         else if (key == "erase") ok = millis(setup.eraseDelay);
         else if (key == "stall") ok = millis(setup.writeStall);
@@ -81,7 +63,7 @@ std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, s
             // VID:PID spans two fields.
             const std::string pid = fields[++i];
             int vid = 0, pidValue = 0;
-            ok = ToNumber(value, vid, 0, 0xFFFF, 16) && ToNumber(pid, pidValue, 0, 0xFFFF, 16) &&
+            ok = ParseNumber(value, vid, 0, 0xFFFF, 16) && ParseNumber(pid, pidValue, 0, 0xFFFF, 16) &&
                  ((vid == 0x0483 && pidValue == 0x5750) || (vid == 0x2EE4 && (pidValue == 0x1A || pidValue == 0x1B)));
             setup.loaderVendorId = static_cast<uint16_t>(vid);
             setup.loaderProductId = static_cast<uint16_t>(pidValue);

@@ -4,30 +4,13 @@
 #include "simulator/KV4470Device.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/KV6581Device.h"
+#include "simulator/OptionText.h"
 
-#include <charconv>
 #include <cstdio>
-#include <sstream>
 
 namespace sim {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream stream(text);
-    while (std::getline(stream, part, separator)) parts.push_back(part);
-    return parts;
-}
-
-bool ToInt(const std::string& text, int& out, int min, int max) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
-    out = value;
-    return true;
-}
 
 std::shared_ptr<ConverterDevice> MakeConverter(const std::string& model) {
     if (model == "kv4470") return std::make_shared<KV4470Device>();
@@ -45,7 +28,7 @@ public:
 }  // namespace
 
 std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string& error) {
-    const auto fields = Split(text, ':');
+    const auto fields = SplitText(text, ':');
     DeviceSetup setup;
     setup.model = fields.empty() ? "" : fields[0];
     if (setup.model == "boot") {
@@ -60,15 +43,13 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
     }
     for (size_t i = 1; i < fields.size(); ++i) {
         const std::string& field = fields[i];
-        const auto eq = field.find('=');
-        const std::string key = field.substr(0, eq);
-        const std::string value = eq == std::string::npos ? "" : field.substr(eq + 1);
+        const auto [key, value, hasValue] = ReadOptionField(field);
         int number = 0;
         if (key == "fw") {
             const auto dot = value.find('.');
             int hi = 0, lo = 0;
-            if (dot == std::string::npos || !ToInt(value.substr(0, dot), hi, 0, 255) ||
-                !ToInt(value.substr(dot + 1), lo, 0, 255)) {
+            if (dot == std::string::npos || !ParseNumber(value.substr(0, dot), hi, 0, 255) ||
+                !ParseNumber(value.substr(dot + 1), lo, 0, 255)) {
                 error = "fw takes two bytes, as in fw=12.44";
                 return std::nullopt;
             }
@@ -77,17 +58,17 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
             setup.name = value;
         } else if (key == "dip" && (value == "pc" || value == "off")) {
             setup.pcControl = value == "pc";
-        } else if (key == "silent" && eq == std::string::npos) {
+        } else if (key == "silent" && !hasValue) {
             setup.faults.silent = true;
-        } else if (key == "badmagic" && eq == std::string::npos) {
+        } else if (key == "badmagic" && !hasValue) {
             setup.faults.wrongMagic = true;
-        } else if (key == "denied" && eq == std::string::npos) {
+        } else if (key == "denied" && !hasValue) {
             setup.permissionDenied = true;
-        } else if (key == "late" && ToInt(value, number, 0, 60000)) {
+        } else if (key == "late" && ParseNumber(value, number, 0, 60000)) {
             setup.faults.replyDelay = std::chrono::milliseconds(number);
-        } else if (key == "stall" && ToInt(value, number, 0, 60000)) {
+        } else if (key == "stall" && ParseNumber(value, number, 0, 60000)) {
             setup.faults.writeStall = std::chrono::milliseconds(number);
-        } else if (key == "unplug-after" && ToInt(value, number, 0, 1000000)) {
+        } else if (key == "unplug-after" && ParseNumber(value, number, 0, 1000000)) {
             setup.faults.unplugAfter = number;
         } else {
             error = "unknown or malformed device option '" + field + "'";
@@ -104,7 +85,7 @@ std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std:
         if (arg == "--simulate" || arg.rfind("--simulate=", 0) == 0) {
             options.enabled = true;
             if (arg == "--simulate") continue;
-            for (const auto& device : Split(arg.substr(11), ',')) {
+            for (const auto& device : SplitText(arg.substr(11), ',')) {
                 auto setup = ParseDeviceSetup(device, error);
                 if (!setup) return std::nullopt;
                 options.devices.push_back(*setup);
