@@ -9,11 +9,10 @@ namespace {
 
 constexpr size_t kArea = envelope::kCommandAreaOffset;  // 17
 
-// Header, a cleared command area, then the caller fills the area and Finish() seals it.
-uint8_t* Begin(uint8_t* frame) {
+// Header and a cleared command area; the caller fills the area and Finish() seals it.
+void Begin(uint8_t* frame) {
     envelope::WriteHeader(frame, kFrameLengthField);
     std::memset(frame + kArea, 0, kFrameChecksumOffset - kArea);
-    return frame + kArea;
 }
 
 int Finish(uint8_t* frame) {
@@ -22,13 +21,13 @@ int Finish(uint8_t* frame) {
 }
 
 int BuildLongFrame(uint8_t* frame, uint8_t subCommand, const uint8_t* data, size_t length) {
-    uint8_t* area = Begin(frame);
-    area[0] = kLongFrameClass;
-    area[1] = 0xF9;
-    area[2] = static_cast<uint8_t>(length + 4);
-    area[3] = 0x09;
-    area[4] = subCommand;
-    if (data && length) std::memcpy(area + 5, data, length);
+    Begin(frame);
+    frame[frame::kLongClass] = kLongFrameClass;
+    frame[frame::kLongMark] = frame::kLongMarkByte;
+    frame[frame::kLongLength] = static_cast<uint8_t>(length + frame::kLongLengthExtra);
+    frame[frame::kLongTag] = frame::kLongTagByte;
+    frame[frame::kLongSubCommand] = subCommand;
+    if (data && length) std::memcpy(frame + frame::kLongData, data, length);
     return Finish(frame);
 }
 
@@ -37,28 +36,28 @@ int BuildLongFrame(uint8_t* frame, uint8_t subCommand, const uint8_t* data, size
 uint16_t FrameChecksum(const uint8_t* frame) { return envelope::Sum16(frame, kFrameChecksumOffset); }
 
 int BuildCommandFrame(uint8_t* frame, uint8_t command, uint8_t value) {
-    uint8_t* area = Begin(frame);
-    area[0] = command;
-    area[1] = value;
+    Begin(frame);
+    frame[frame::kCommand] = command;
+    frame[frame::kValue] = value;
     return Finish(frame);
 }
 
 int BuildExtCommandFrame(uint8_t* frame, uint8_t command, uint8_t value) {
-    uint8_t* area = Begin(frame);
-    area[0] = command;
-    area[1] = 0xC9;
-    area[2] = 0xF0;
-    area[3] = command;
-    area[4] = value;
+    Begin(frame);
+    frame[frame::kCommand] = command;
+    frame[frame::kExtMark] = frame::kExtMark1;
+    frame[frame::kExtMark + 1] = frame::kExtMark2;
+    frame[frame::kExtCommandAgain] = command;
+    frame[frame::kExtValue] = value;
     return Finish(frame);
 }
 
 int BuildDataFrame(uint8_t* frame, uint8_t command, const uint8_t* data, size_t length) {
     length = std::min(length, kDataFrameMax);
-    uint8_t* area = Begin(frame);
-    area[0] = command;
-    area[1] = static_cast<uint8_t>(length);
-    if (data && length) std::memcpy(area + 2, data, length);
+    Begin(frame);
+    frame[frame::kCommand] = command;
+    frame[frame::kDataLength] = static_cast<uint8_t>(length);
+    if (data && length) std::memcpy(frame + frame::kData, data, length);
     return Finish(frame);
 }
 

@@ -6,6 +6,32 @@
 #include <cstdint>
 
 constexpr int kCommandFrameSize = 577;
+
+// Where the builders put their bytes: the command area starts at byte 17.
+namespace frame {
+// Command frame: command, value.
+constexpr size_t kCommand = 17;
+constexpr size_t kValue = 18;
+// Data frame: command, length, data.
+constexpr size_t kDataLength = 18;
+constexpr size_t kData = 19;
+// Extended command frame: command, C9 F0, the command again, value.
+constexpr size_t kExtMark = 18;
+constexpr size_t kExtCommandAgain = 20;
+constexpr size_t kExtValue = 21;
+constexpr uint8_t kExtMark1 = 0xC9;
+constexpr uint8_t kExtMark2 = 0xF0;
+// Long frame: class 8A, F9, length (data + 4), 09, sub-command, data.
+constexpr size_t kLongClass = 17;
+constexpr size_t kLongMark = 18;
+constexpr size_t kLongLength = 19;
+constexpr size_t kLongTag = 20;
+constexpr size_t kLongSubCommand = 21;
+constexpr size_t kLongData = 22;
+constexpr uint8_t kLongMarkByte = 0xF9;
+constexpr uint8_t kLongTagByte = 0x09;
+constexpr uint8_t kLongLengthExtra = 4;
+}  // namespace frame
 constexpr size_t kFrameLengthField = 532;
 constexpr size_t kFrameChecksumOffset = 530;
 constexpr size_t kDataFrameMax = 511;

@@ -10,11 +10,6 @@ using platform::Trace;
 
 namespace {
 
-bool IsConverterModel(uint16_t versionNumber) {
-    return versionNumber == DeviceModel::KV4470 || versionNumber == DeviceModel::KV6581 ||
-           versionNumber == DeviceModel::KV6580;
-}
-
 void TracePath(const platform::HidInterfaceInfo& info) {
     Trace("device path: %s\n", info.path.c_str());
     Trace("interface path: %s\n", info.interfacePath.c_str());
@@ -22,7 +17,7 @@ void TracePath(const platform::HidInterfaceInfo& info) {
 
 }  // namespace
 
-int ScanDevices(platform::HidBackend& backend, DeviceTable& table, bool* endedEarly) {
+int ScanDevices(platform::HidBackend& backend, DeviceTable& table, const ModelFilter& isModel, bool* endedEarly) {
     for (auto& row : table) row = DeviceEntry{};  // closes every open handle
     if (endedEarly) *endedEarly = false;
 
@@ -38,7 +33,7 @@ int ScanDevices(platform::HidBackend& backend, DeviceTable& table, bool* endedEa
         Trace("vid = %04x, pid = %04x, version = %d\n", info.vendorId, info.productId, info.versionNumber);
         if (info.vendorId == 0 || info.productId == 0) continue;
         if (info.vendorId != kConverterVendorId || info.productId != kConverterProductId) continue;
-        if (!IsConverterModel(info.versionNumber)) continue;
+        if (!isModel || !isModel(info.versionNumber)) continue;
         if (count == kDeviceTableRows) continue;
 
         DeviceEntry& row = table[static_cast<size_t>(count)];

@@ -4,16 +4,22 @@
 #include "devicelink/DeviceTable.h"
 #include "platform/hid/HidBackend.h"
 
+#include <functional>
 #include <string>
 
 constexpr int kOpenNoInterfaceSet = -1;
 constexpr int kOpenUnreadableDetail = -2;
 
+// Whether a HID version number belongs to a converter model the program knows.
+using ModelFilter = std::function<bool(uint16_t versionNumber)>;
+
 // Clears the table (closing any open handle) and fills it with the converters that the
-// enumeration lists, in its order, at most 128. Interfaces are not opened: a converter
-// that this user may not open is listed all the same. Returns the number stored.
-// `endedEarly`, when given, is set when the set of interfaces could not be obtained.
-int ScanDevices(platform::HidBackend& backend, DeviceTable& table, bool* endedEarly = nullptr);
+// enumeration lists, in its order, at most 128: the converters' vendor and product IDs and a
+// version number that `isModel` knows. Interfaces are not opened: a converter that this user
+// may not open is listed all the same. Returns the number stored. `endedEarly`, when given,
+// is set when the set of interfaces could not be obtained.
+int ScanDevices(platform::HidBackend& backend, DeviceTable& table, const ModelFilter& isModel,
+                bool* endedEarly = nullptr);
 
 // Why the converter of a row was found but could not be opened.
 struct OpenFailure {

@@ -13,13 +13,10 @@ constexpr int kDeviceTableRows = 128;
 constexpr int kDeviceButtons = 10;
 constexpr size_t kPathTailSize = 64;  // 63 bytes of text and a zero
 
-// The HID version number tells the model.
-enum DeviceModel : uint16_t { KV4470 = 1, KV6581 = 2, KV6580 = 3 };
-
 struct DeviceEntry {
     uint16_t vid = 0;
     uint16_t pid = 0;
-    uint16_t versionNum = 0;
+    uint16_t versionNum = 0;  // HID release number: tells the model
     std::unique_ptr<platform::HidHandle> handle;  // open only for the selected converter
     uint32_t addr = 0;                            // instance number from the interface path
     std::array<char, kPathTailSize> pathTail{};   // zero-padded

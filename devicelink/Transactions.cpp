@@ -15,7 +15,7 @@ int WriteReport(platform::HidHandle* handle, const uint8_t* frame, int length) {
     return status == platform::IoStatus::Ok ? kIoOk : kIoTimedOut;
 }
 
-int ReadReply(platform::HidHandle* handle, ControlPanelState& state) {
+int ReadReply(platform::HidHandle* handle, DeviceLinkState& state) {
     state.replyBuffer.fill(0);
     if (!handle) {
         Trace(" the handle is null\n");
@@ -33,7 +33,7 @@ int ReadReply(platform::HidHandle* handle, ControlPanelState& state) {
     return kIoOk;
 }
 
-void TransactFrame(ControlPanelState& state, const uint8_t* frame) {
+void TransactFrame(DeviceLinkState& state, const uint8_t* frame) {
     platform::HidHandle* handle = state.selectedHandle();
     if (!handle) {
         Trace("the handle is null\n");
@@ -45,18 +45,14 @@ void TransactFrame(ControlPanelState& state, const uint8_t* frame) {
     Trace("ReadReply = %d\n", ReadReply(handle, state));
 }
 
-void SendCommand(ControlPanelState& state, uint8_t value, uint8_t command) {
+void SendCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
     Trace("SendCommand value = %d\n", value);
     uint8_t frame[1024] = {};
     BuildCommandFrame(frame, command, value);
     TransactFrame(state, frame);
 }
 
-void SendCommand58(uint8_t value) {
-    if (g_pMainDlg) SendCommand(*g_pMainDlg, value, 0x58);
-}
-
-void SendExtCommand(ControlPanelState& state, uint8_t value, uint8_t command) {
+void SendExtCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
     Trace("SendExtCommand value = %d\n", value);
     uint8_t frame[1024] = {};
     BuildExtCommandFrame(frame, command, value);

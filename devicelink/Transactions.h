@@ -2,7 +2,7 @@
 // One report out to the selected converter, one reply in, decoded into the state records.
 // Transactions report nothing to their callers; the records are their only outcome.
 
-#include "devicelink/ControlPanelState.h"
+#include "devicelink/DeviceLinkState.h"
 #include "platform/hid/HidBackend.h"
 
 #include <chrono>
@@ -23,11 +23,10 @@ int WriteReport(platform::HidHandle* handle, const uint8_t* frame, int length);
 
 // Reads one input report into state.replyBuffer (zeroed first) and decodes it when the
 // envelope matches. 0 read; -1 null handle; -3 no report within 500 ms.
-int ReadReply(platform::HidHandle* handle, ControlPanelState& state);
+int ReadReply(platform::HidHandle* handle, DeviceLinkState& state);
 
 // Sends a finished 577-byte frame to the selected converter and reads its reply.
-void TransactFrame(ControlPanelState& state, const uint8_t* frame);
+void TransactFrame(DeviceLinkState& state, const uint8_t* frame);
 
-void SendCommand(ControlPanelState& state, uint8_t value, uint8_t command);
-void SendCommand58(uint8_t value);
-void SendExtCommand(ControlPanelState& state, uint8_t value, uint8_t command);
+void SendCommand(DeviceLinkState& state, uint8_t value, uint8_t command);
+void SendExtCommand(DeviceLinkState& state, uint8_t value, uint8_t command);

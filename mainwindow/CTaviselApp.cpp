@@ -2,7 +2,6 @@
 
 #include "mainwindow/CTaviselDlg.h"
 #include "mainwindow/SkinArtwork.h"
-#include "panels/kv6580/KV6580Reply.h"
 
 CTaviselApp::CTaviselApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("korventa-usb-control"));
@@ -11,7 +10,6 @@ CTaviselApp::CTaviselApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CTaviselApp::InitInstance(platform::HidBackend& backend) {
-    InstallKV6580Decoding();  // replies of the other models are not decoded yet
     CTaviselDlg dialog(backend);
     dialog.exec();
     return 0;

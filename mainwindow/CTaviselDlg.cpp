@@ -1,11 +1,11 @@
 #include "mainwindow/CTaviselDlg.h"
 
 #include "mainwindow/CAboutDlg.h"
-#include "mainwindow/PanelFactory.h"
+#include "panels/factory/PanelFactory.h"
 #include "mainwindow/SkinArtwork.h"
-#include "mainwindow/skin/CColorButton.h"
-#include "mainwindow/skin/ColorRef.h"
-#include "mainwindow/skin/Scale.h"
+#include "widgets/CColorButton.h"
+#include "widgets/ColorRef.h"
+#include "widgets/Scale.h"
 #include "platform/Trace.h"
 
 #include <QContextMenuEvent>

@@ -4,7 +4,8 @@
 // that the transactions, panels and pages share (ControlPanelState, reached through
 // g_pMainDlg).
 
-#include "devicelink/ControlPanelState.h"
+#include "mainwindow/DeviceButtonText.h"
+#include "panels/models/ControlPanelState.h"
 #include "platform/hid/HidBackend.h"
 
 #include <QDialog>
@@ -68,6 +69,9 @@ private:
     void buildSystemMenu();
     void showSystemMenu(const QPoint& globalPos);
     void closeCurrentPanel();
+    // Whether the row holds a converter of a model this window knows (such a row gets a button).
+    bool holdsConverter(const DeviceEntry& row) const;
+    void showDeviceButton(int deviceNumber, DeviceMark mark);
     int scaleX(int value) const;
     int scaleY(int value) const;
 

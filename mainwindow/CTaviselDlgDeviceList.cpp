@@ -6,35 +6,28 @@
 #include "devicelink/DeviceDiscovery.h"
 #include "mainwindow/DeviceButtonText.h"
 #include "mainwindow/OpenFailureMessage.h"
-#include "mainwindow/skin/CColorButton.h"
-#include "mainwindow/skin/ColorRef.h"
+#include "widgets/CColorButton.h"
+#include "widgets/ColorRef.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
+#include "widgets/ChildSwap.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 using platform::Trace;
 
-namespace {
+bool CTaviselDlg::holdsConverter(const DeviceEntry& row) const { return row.isFilled() && knowsModel(row.versionNum); }
 
-void ShowDeviceButton(CColorButton* button, DeviceMark mark, const DeviceEntry& row) {
-    button->setText(DeviceButtonText(mark, row.versionNum));
+void CTaviselDlg::showDeviceButton(int deviceNumber, DeviceMark mark) {
+    const DeviceEntry* row = DeviceRow(deviceTable, deviceNumber);
+    CColorButton* button = deviceButton(deviceNumber);
+    if (!row || !button) return;
+    button->setText(DeviceButtonText(mark, ModelName(row->versionNum, models)));
     button->setTextColor(mark == DeviceMark::Opened ? kSkinGreen : kSkinGrey);
     button->update();
 }
 
-}  // namespace
-
-void CTaviselDlg::closeCurrentPanel() {
-    if (!currentPanel) return;
-    QPointer<QWidget> panel = currentPanel;
-    currentPanel = nullptr;
-    panel->hide();
-    panel->close();
-    // A panel frees itself when closed; it is gone before anything else takes its place.
-    if (panel) QCoreApplication::sendPostedEvents(panel, QEvent::DeferredDelete);
-}
+void CTaviselDlg::closeCurrentPanel() { CloseChild(currentPanel); }
 
 void CTaviselDlg::OnScan() {
     kv4470Status = KV4470Status{};
@@ -42,15 +35,15 @@ void CTaviselDlg::OnScan() {
     for (CColorButton* button : deviceButtons_) button->hide();
 
     bool endedEarly = false;
-    const int found = ScanDevices(backend_, deviceTable, &endedEarly);
+    const int found = ScanDevices(
+        backend_, deviceTable, [this](uint16_t versionNumber) { return knowsModel(versionNumber); }, &endedEarly);
     if (endedEarly) return;
 
     statusLabel_->setText(found == 0 ? QStringLiteral("    No device online")
                                      : QStringLiteral("    have connected - %1").arg(found));
     for (int k = 1; k <= kDeviceButtons; ++k) {
-        const DeviceEntry& row = deviceTable[static_cast<size_t>(k - 1)];
-        if (!HoldsConverter(row)) continue;
-        ShowDeviceButton(deviceButton(k), DeviceMark::Found, row);
+        if (!holdsConverter(deviceTable[static_cast<size_t>(k - 1)])) continue;
+        showDeviceButton(k, DeviceMark::Found);
         deviceButton(k)->show();
     }
 }
@@ -65,8 +58,7 @@ void CTaviselDlg::OnDeviceButton(int deviceNumber) {
 int CTaviselDlg::SelectDevice(int deviceNumber) {
     if (previousDevice >= 1 && previousDevice != deviceNumber) {
         const DeviceEntry* previous = DeviceRow(deviceTable, previousDevice);
-        if (previous && HoldsConverter(*previous) && deviceButton(previousDevice))
-            ShowDeviceButton(deviceButton(previousDevice), DeviceMark::Found, *previous);
+        if (previous && holdsConverter(*previous)) showDeviceButton(previousDevice, DeviceMark::Found);
     }
     for (DeviceEntry& row : deviceTable) row.handle.reset();
 
@@ -80,28 +72,19 @@ int CTaviselDlg::SelectDevice(int deviceNumber) {
     if (failure.found) {
         // The converter is there but refuses to be opened (usually no access rights): say
         // so, rather than show it as open with nothing behind it.
-        platform::ShowMessage(this, OpenFailureMessage(failure, row->versionNum), windowTitle(),
+        platform::ShowMessage(this, OpenFailureMessage(failure, ModelName(row->versionNum, models)), windowTitle(),
                               QMessageBox::Warning);
         return -1;
     }
 
     closeCurrentPanel();
-    if (HoldsConverter(*row)) {
-        QWidget* panel = panelFactory_ ? panelFactory_(row->versionNum, this) : nullptr;
-        if (panel) {
-            panel->setAttribute(Qt::WA_DeleteOnClose);
-            currentPanel = panel;
-            panel->setGeometry(panelRect);
-            panel->show();
-        }
-    }
+    if (holdsConverter(*row)) ShowChild(currentPanel, panelFactory_ ? panelFactory_(row->versionNum, this) : nullptr, panelRect);
     return 0;
 }
 
 void CTaviselDlg::UpdateDeviceLabel(int deviceNumber, int result) {
     Trace("select device %d: %d\n", deviceNumber, result);
     const DeviceEntry* row = DeviceRow(deviceTable, deviceNumber);
-    CColorButton* button = deviceButton(deviceNumber);
-    if (!row || !button || !HoldsConverter(*row)) return;
-    ShowDeviceButton(button, result == 0 ? DeviceMark::Opened : DeviceMark::Failed, *row);
+    if (!row || !holdsConverter(*row)) return;
+    showDeviceButton(deviceNumber, result == 0 ? DeviceMark::Opened : DeviceMark::Failed);
 }

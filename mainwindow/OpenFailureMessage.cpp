@@ -1,9 +1,6 @@
 #include "mainwindow/OpenFailureMessage.h"
 
-#include "mainwindow/DeviceButtonText.h"
-
-QString OpenFailureMessage(const OpenFailure& failure, uint16_t versionNum) {
-    const char* model = ModelName(versionNum);
+QString OpenFailureMessage(const OpenFailure& failure, const char* model) {
     const QString converter = QStringLiteral("The %1 converter").arg(QLatin1String(model ? model : "USB"));
     const QString system = QString::fromStdString(failure.message);
     if (failure.error == platform::OpenError::PermissionDenied) {

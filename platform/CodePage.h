@@ -11,4 +11,12 @@ namespace platform {
 // as the Windows conversion does with its default character.
 std::string ToAnsiCodePage(std::u16string_view text);
 
+// Converts from the ANSI code page, one character per byte. The five bytes that Windows-1252
+// leaves unassigned (81 8D 8F 90 9D) become the characters of the same value, as the Windows
+// conversion does, so every byte string comes back from ToAnsiCodePage unchanged.
+std::u16string FromAnsiCodePage(std::string_view bytes);
+
+// UTF-8 of a UTF-16 text, for trace lines; an unpaired surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
 }  // namespace platform

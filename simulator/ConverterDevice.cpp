@@ -2,11 +2,19 @@
 
 #include "devicelink/CommandFrame.h"
 #include "devicelink/ReportEnvelope.h"
+#include "panels/models/ModelTable.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace sim {
+
+namespace {
+NameFieldLayout NameField(uint16_t model) {
+    const ModelEntry* entry = FindModel(model);
+    return entry ? entry->nameField : NameFieldLayout{kConverterReportLength, 0};
+}
+}  // namespace
 
 void ConverterDevice::attach(platform::SimulatedBackend* backend, std::string path) {
     std::lock_guard lock(mutex_);
@@ -66,7 +74,7 @@ bool ConverterDevice::pcControl() const {
 
 void ConverterDevice::setName(const std::string& name) {
     std::lock_guard lock(mutex_);
-    name_ = name.substr(0, kConverterNameMax);
+    name_ = name.substr(0, NameField(model()).capacity);
 }
 
 std::string ConverterDevice::name() const {
@@ -108,17 +116,18 @@ void ConverterDevice::unplugNow() {
 
 void ConverterDevice::storeName(const uint8_t* bytes, size_t available) {
     const size_t length = std::find(bytes, bytes + available, 0) - bytes;
-    name_.assign(reinterpret_cast<const char*>(bytes), std::min(length, kConverterNameMax));
+    name_.assign(reinterpret_cast<const char*>(bytes), std::min(length, NameField(model()).capacity));
 }
 
-size_t ConverterDevice::writeNameField(uint8_t* reply, size_t offset) const {
+void ConverterDevice::writeNameField(uint8_t* reply) const {
+    size_t offset = NameField(model()).offset;
+    if (offset >= kConverterReportLength) return;
     reply[offset++] = '#';
     for (char c : name_) {
-        if (offset >= kConverterReportLength - 1) break;
+        if (offset >= kConverterReportLength) return;
         reply[offset++] = static_cast<uint8_t>(c);
     }
-    reply[offset++] = '#';
-    return offset;
+    if (offset < kConverterReportLength) reply[offset] = '#';
 }
 
 }  // namespace sim

@@ -14,7 +14,6 @@
 namespace sim {
 
 constexpr size_t kConverterReportLength = 256;  // input report, report ID included
-constexpr size_t kConverterNameMax = 65;
 
 struct ConverterFaults {
     bool silent = false;                  // answers nothing
@@ -40,7 +39,7 @@ public:
     void setFaults(const ConverterFaults& faults);
     void setPcControl(bool on);
     bool pcControl() const;
-    void setName(const std::string& name);  // raw bytes, as the device stores them
+    void setName(const std::string& name);  // raw bytes, as the device stores them (cut to its capacity)
     std::string name() const;
     void setFirmware(uint8_t hi, uint8_t lo);
     int reportsReceived() const;  // well-formed or not
@@ -55,10 +54,12 @@ protected:
     virtual void apply(const uint8_t* frame) = 0;
     // Writes the reply command byte and payload from offset 18 on.
     virtual void fillReply(uint8_t* reply) const = 0;
-    // Stores a name from `bytes`, up to the first zero byte, at most 65 bytes.
+    // Stores a name from `bytes`, up to the first zero byte, at most as many bytes as the
+    // model's name field holds.
     void storeName(const uint8_t* bytes, size_t available);
-    // The payload's name field: '#', the name, '#'. Returns the offset after it.
-    size_t writeNameField(uint8_t* reply, size_t offset) const;
+    // The reply's name field where the model's layout puts it: '#', the name, '#' (the name
+    // may run to the end of the reply, leaving no room for the closing '#').
+    void writeNameField(uint8_t* reply) const;
 
     mutable std::mutex mutex_;  // guards the state of this class and of the model
     uint8_t firmwareHi_ = 0;

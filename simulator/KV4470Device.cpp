@@ -1,8 +1,14 @@
 #include "simulator/KV4470Device.h"
 
+#include "devicelink/CommandFrame.h"
+#include "devicelink/ReplyDispatch.h"
+#include "panels/models/KV4470Reply.h"
+
 namespace sim {
 
 KV4470Device::KV4470Device() { firmwareHi_ = 12, firmwareLo_ = 44; }
+
+uint16_t KV4470Device::model() const { return kModelKV4470; }
 
 std::array<uint8_t, 6> KV4470Device::overlayItems() const {
     std::lock_guard lock(mutex_);
@@ -10,8 +16,8 @@ std::array<uint8_t, 6> KV4470Device::overlayItems() const {
 }
 
 void KV4470Device::apply(const uint8_t* frame) {
-    const uint8_t command = frame[17];
-    const uint8_t value = frame[18];
+    const uint8_t command = frame[frame::kCommand];
+    const uint8_t value = frame[frame::kValue];
     switch (command) {
     case 0x51: settings_.outputCode = value; break;
     case 0x52: settings_.deEmbedSource = value; break;
@@ -22,10 +28,10 @@ void KV4470Device::apply(const uint8_t* frame) {
     case 0x57: saveToSlot(value); break;
     case 0x58: settings_.verticalMargin = value; break;
     case 0x59: settings_.horizontalMargin = value; break;
-    case 0x5A: storeName(frame + 19, value); break;
+    case 0x5A: storeName(frame + frame::kData, frame[frame::kDataLength]); break;
     case 0x5B:
-        if (value == 8) {
-            const uint8_t* p = frame + 19;
+        if (frame[frame::kDataLength] == 8) {
+            const uint8_t* p = frame + frame::kData;
             settings_ = Settings{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
         }
         break;
@@ -36,19 +42,20 @@ void KV4470Device::apply(const uint8_t* frame) {
 }
 
 void KV4470Device::fillReply(uint8_t* reply) const {
-    reply[18] = 0x50;
-    reply[19] = firmwareHi_;
-    reply[20] = firmwareLo_;
-    reply[21] = inputFormat_;
-    reply[22] = settings_.outputCode;
-    reply[23] = settings_.deEmbedSource;
-    reply[24] = settings_.embedSource;
-    reply[25] = settings_.colorSpace;
-    reply[26] = settings_.avOutputType;
-    reply[27] = settings_.overlays;
-    reply[28] = settings_.verticalMargin;
-    reply[29] = settings_.horizontalMargin;
-    writeNameField(reply, 30);
+    using namespace kv4470reply;
+    reply[kReplyCommandOffset] = kKV4470ReplyCommand;
+    reply[kFirmwareHi] = firmwareHi_;
+    reply[kFirmwareLo] = firmwareLo_;
+    reply[kInputFormat] = inputFormat_;
+    reply[kOutputCode] = settings_.outputCode;
+    reply[kDeEmbedSource] = settings_.deEmbedSource;
+    reply[kEmbedSource] = settings_.embedSource;
+    reply[kColorSpace] = settings_.colorSpace;
+    reply[kAvOutputType] = settings_.avOutputType;
+    reply[kOverlays] = settings_.overlays;
+    reply[kVerticalMargin] = settings_.verticalMargin;
+    reply[kHorizontalMargin] = settings_.horizontalMargin;
+    writeNameField(reply);
 }
 
 }  // namespace sim

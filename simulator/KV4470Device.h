@@ -20,7 +20,7 @@ class KV4470Device : public ModelDevice<KV4470Settings> {
 public:
     using Settings = KV4470Settings;
     KV4470Device();
-    uint16_t model() const override { return 1; }
+    uint16_t model() const override;
     std::array<uint8_t, 6> overlayItems() const;
 
 protected:

@@ -1,8 +1,14 @@
 #include "simulator/KV6580Device.h"
 
+#include "devicelink/CommandFrame.h"
+#include "devicelink/ReplyDispatch.h"
+#include "panels/models/KV6580Reply.h"
+
 namespace sim {
 
 KV6580Device::KV6580Device() { firmwareHi_ = 10, firmwareLo_ = 23; }
+
+uint16_t KV6580Device::model() const { return kModelKV6580; }
 
 KV6580Device::Settings KV6580Device::settings() const {
     std::lock_guard lock(mutex_);
@@ -20,9 +26,9 @@ void KV6580Device::setInputStatus(uint8_t code) {
 }
 
 void KV6580Device::apply(const uint8_t* frame) {
-    const uint8_t value = frame[18];
-    switch (frame[17]) {
-    case 0xA1: storeName(frame + 19, value); break;
+    const uint8_t value = frame[frame::kValue];
+    switch (frame[frame::kCommand]) {
+    case 0xA1: storeName(frame + frame::kData, frame[frame::kDataLength]); break;
     case 0xA2: settings_.scalingCode = value; break;
     case 0xA3: settings_.source = value; break;
     case 0xA4: settings_.audio = value; break;
@@ -32,16 +38,17 @@ void KV6580Device::apply(const uint8_t* frame) {
 }
 
 void KV6580Device::fillReply(uint8_t* reply) const {
-    reply[18] = 0xA0;
-    reply[19] = firmwareHi_;
-    reply[20] = firmwareLo_;
-    reply[21] = inputStatus_;
-    reply[22] = settings_.scalingCode;
-    reply[23] = settings_.source;
-    reply[24] = settings_.audio;
-    reply[25] = settings_.aspectRatio;
-    reply[26] = pcControl_ ? 0 : 1;
-    writeNameField(reply, 27);
+    using namespace kv6580reply;
+    reply[kReplyCommandOffset] = kKV6580ReplyCommand;
+    reply[kFirmwareHi] = firmwareHi_;
+    reply[kFirmwareLo] = firmwareLo_;
+    reply[kInputStatus] = inputStatus_;
+    reply[kScalingCode] = settings_.scalingCode;
+    reply[kSource] = settings_.source;
+    reply[kAudio] = settings_.audio;
+    reply[kAspectRatio] = settings_.aspectRatio;
+    reply[kDipState] = pcControl_ ? 0 : 1;
+    writeNameField(reply);
 }
 
 }  // namespace sim

@@ -14,7 +14,7 @@ public:
         uint8_t aspectRatio = 0;
     };
     KV6580Device();
-    uint16_t model() const override { return 3; }
+    uint16_t model() const override;
     Settings settings() const;
     void setSettings(const Settings& settings);
     void setInputStatus(uint8_t code);

@@ -20,7 +20,7 @@ class KV6581Device : public ModelDevice<KV6581Settings> {
 public:
     using Settings = KV6581Settings;
     KV6581Device();
-    uint16_t model() const override { return 2; }
+    uint16_t model() const override;
 
 protected:
     void apply(const uint8_t* frame) override;

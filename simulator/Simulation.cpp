@@ -5,6 +5,10 @@
 #include "simulator/KV6580Device.h"
 #include "simulator/KV6581Device.h"
 #include "simulator/OptionText.h"
+#include "panels/models/ModelTable.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include <cstdio>
 
@@ -12,11 +16,21 @@ namespace sim {
 
 namespace {
 
+// The device side of each model of the model table.
 std::shared_ptr<ConverterDevice> MakeConverter(const std::string& model) {
-    if (model == "kv4470") return std::make_shared<KV4470Device>();
-    if (model == "kv6581") return std::make_shared<KV6581Device>();
-    if (model == "kv6580") return std::make_shared<KV6580Device>();
-    return nullptr;
+    const ModelEntry* entry = FindModelByName(model);
+    switch (entry ? entry->versionNumber : 0) {
+    case kModelKV4470: return std::make_shared<KV4470Device>();
+    case kModelKV6581: return std::make_shared<KV6581Device>();
+    case kModelKV6580: return std::make_shared<KV6580Device>();
+    default: return nullptr;
+    }
+}
+
+std::string ModelNames() {
+    std::string names;
+    for (const ModelEntry& model : ModelTable()) names += (names.empty() ? "" : ", ") + Simulation::ModelName(model.versionNumber);
+    return names;
 }
 
 // An interface that answers nothing: the foreign HID devices.
@@ -38,7 +52,7 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
         return setup;
     }
     if (!MakeConverter(setup.model)) {
-        error = "unknown model '" + setup.model + "' (kv4470, kv6581 or kv6580)";
+        error = "unknown model '" + setup.model + "' (" + ModelNames() + ")";
         return std::nullopt;
     }
     for (size_t i = 1; i < fields.size(); ++i) {
@@ -133,9 +147,9 @@ Simulation::Simulation(const SimulationOptions& options) : Simulation() {
         }
     addForeignInterfaces(!withLoader);
     if (options.devices.empty()) {
-        for (const char* model : {"kv4470", "kv6581", "kv6580"}) {
+        for (const ModelEntry& model : ModelTable()) {
             DeviceSetup setup;
-            setup.model = model;
+            setup.model = ModelName(model.versionNumber);
             addConverter(setup);
         }
     }
@@ -144,12 +158,10 @@ Simulation::Simulation(const SimulationOptions& options) : Simulation() {
 }
 
 std::string Simulation::ModelName(uint16_t model) {
-    switch (model) {
-    case 1: return "kv4470";
-    case 2: return "kv6581";
-    case 3: return "kv6580";
-    default: return "";
-    }
+    const char* name = ::ModelName(model);
+    std::string lower = name ? name : "";
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
 }
 
 std::string Simulation::InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance) {

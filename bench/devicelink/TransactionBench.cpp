@@ -4,6 +4,7 @@
 // program itself adds.
 
 #include "devicelink/DeviceDiscovery.h"
+#include "panels/models/ControlPanelState.h"
 #include "devicelink/Transactions.h"
 #include "platform/Trace.h"
 #include "simulator/KV6580Device.h"
@@ -18,7 +19,7 @@ void SendCommandRoundTrip(benchmark::State& bench) {
     sim::Simulation simulation;
     simulation.add<sim::KV6580Device>();
     ControlPanelState state;
-    ScanDevices(simulation.backend(), state.deviceTable);
+    ScanDevices(simulation.backend(), state.deviceTable, IsConverterModel);
     state.selectedDevice = 1;
     OpenDevice(simulation.backend(), state.deviceTable[0]);
     uint8_t value = 0;

@@ -3,41 +3,30 @@
 // switches do not allow PC control, shows the name, firmware version and input status, and
 // sends every change of its four lists to the device at once. "Save" sends the name.
 
-#include "devicelink/ControlPanelState.h"
-
-#include <QWidget>
+#include "panels/common/CPanelPage.h"
 
 class CButtonST;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class TypedLengthLimit;
 
-class CMyKV6580 : public QWidget {
+class CMyKV6580 : public CPanelPage {
     Q_OBJECT
 public:
-    // Reads and writes the main dialog's KV6580 record and name (`state`).
-    explicit CMyKV6580(QWidget* parent = nullptr, ControlPanelState* state = g_pMainDlg);
+    // Reads and writes the main dialog's KV6580 record and name (`state`; null: g_pMainDlg's).
+    explicit CMyKV6580(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
     ~CMyKV6580() override;
 
     static constexpr int kNameTypedLimit = 16;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void OnInitDialog();
-    void createControls();
-    void placeControls();
     void showState();
     void fillLists();
     void connectLists();
     void OnSave();
     void OnListChanged(const char* what, uint8_t command, uint8_t value);
 
-    ControlPanelState& state_;
     QLineEdit* nameEdit_ = nullptr;
     TypedLengthLimit* nameLimit_ = nullptr;
     CButtonST* saveButton_ = nullptr;
@@ -47,5 +36,4 @@ private:
     QComboBox* sourceList_ = nullptr;
     QComboBox* audioList_ = nullptr;
     QComboBox* aspectList_ = nullptr;
-    QLabel* labels_[7] = {};
 };

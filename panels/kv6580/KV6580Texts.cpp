@@ -1,7 +1,5 @@
 #include "panels/kv6580/KV6580Texts.h"
 
-#include <cstdio>
-
 namespace {
 constexpr std::array<const char*, 18> kInputStatusTexts = {
     "525i60",    "625i50",    "720p24",    "720p25",  "720p30",  "720p50",
@@ -21,16 +19,4 @@ const std::array<const char*, 2> kKV6580AspectEntries = {"4:3", "16:9"};
 const char* KV6580InputStatusText(uint8_t code) {
     if (code >= 1 && code <= kInputStatusTexts.size()) return kInputStatusTexts[code - 1u];
     return "No Signal";
-}
-
-std::string KV6580FirmwareText(const KV6580Status& status) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Ver %d.%d.%d.%d", status.firmwareHi / 10, status.firmwareHi % 10,
-                  status.firmwareLo / 10, status.firmwareLo % 10);
-    return text;
-}
-
-std::u16string KV6580ShownName(const std::u16string& name) {
-    if (name.size() <= 1) return u"KV6580";
-    return name.substr(0, name.find(u'\0'));
 }

@@ -1,4 +1,5 @@
 #include "devicelink/DeviceDiscovery.h"
+#include "panels/models/ModelTable.h"
 #include "simulator/KV4470Device.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/KV6581Device.h"
@@ -19,7 +20,7 @@ protected:
 };
 
 TEST_F(Discovery, NoInterfacesLeavesTheTableEmpty) {
-    EXPECT_EQ(ScanDevices(sim.backend(), table), 0);
+    EXPECT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 0);
     for (const auto& row : table) EXPECT_FALSE(row.isFilled());
 }
 
@@ -27,9 +28,9 @@ TEST_F(Discovery, ConvertersInEnumerationOrderOthersPassedOver) {
     sim.add<sim::KV6581Device>();
     sim.addForeignInterfaces();  // another vendor, version number 4, IDs of 0
     sim.add<sim::KV4470Device>();
-    ASSERT_EQ(ScanDevices(sim.backend(), table), 2);
-    EXPECT_EQ(table[0].versionNum, DeviceModel::KV6581);
-    EXPECT_EQ(table[1].versionNum, DeviceModel::KV4470);
+    ASSERT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 2);
+    EXPECT_EQ(table[0].versionNum, kModelKV6581);
+    EXPECT_EQ(table[1].versionNum, kModelKV4470);
     EXPECT_NE(table[0].addr, table[1].addr);
     EXPECT_EQ(tailOf(1), "{4d1e55b2-f16f-11cf-88cb-001111000030}");
     EXPECT_FALSE(table[2].isFilled());
@@ -38,23 +39,23 @@ TEST_F(Discovery, ConvertersInEnumerationOrderOthersPassedOver) {
 
 TEST_F(Discovery, TableHoldsAtMost128) {
     for (int i = 0; i < 130; ++i) sim.add<sim::KV6580Device>();
-    EXPECT_EQ(ScanDevices(sim.backend(), table), 128);
+    EXPECT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 128);
     EXPECT_TRUE(table[127].isFilled());
 }
 
 TEST_F(Discovery, ScanClosesTheOpenHandleAndRefills) {
     sim.add<sim::KV6580Device>();
-    ScanDevices(sim.backend(), table);
+    ScanDevices(sim.backend(), table, IsConverterModel);
     ASSERT_EQ(OpenDevice(sim.backend(), table[0]), 0);
     ASSERT_NE(table[0].handle, nullptr);
-    EXPECT_EQ(ScanDevices(sim.backend(), table), 1);
+    EXPECT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 1);
     EXPECT_EQ(table[0].handle, nullptr);
 }
 
 TEST_F(Discovery, OpenFindsTheRowByInstanceWhenTailsAreShared) {
     auto first = sim.add<sim::KV6580Device>();
     auto second = sim.add<sim::KV6580Device>();
-    ASSERT_EQ(ScanDevices(sim.backend(), table), 2);
+    ASSERT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 2);
     ASSERT_EQ(OpenDevice(sim.backend(), table[1]), 0);
     ASSERT_NE(table[1].handle, nullptr);
     uint8_t frame[577] = {};
@@ -66,7 +67,7 @@ TEST_F(Discovery, OpenFindsTheRowByInstanceWhenTailsAreShared) {
 
 TEST_F(Discovery, OpenOfAnUnpluggedConverterFindsNothing) {
     auto device = sim.add<sim::KV4470Device>();
-    ScanDevices(sim.backend(), table);
+    ScanDevices(sim.backend(), table, IsConverterModel);
     device->unplugNow();
     OpenFailure failure;
     EXPECT_EQ(OpenDevice(sim.backend(), table[0], &failure), 0);
@@ -78,7 +79,7 @@ TEST_F(Discovery, AConverterThatRefusesToOpenIsListedAndItsFailureExplained) {
     sim::DeviceSetup setup;
     setup.permissionDenied = true;
     sim.add<sim::KV6581Device>(setup);
-    ASSERT_EQ(ScanDevices(sim.backend(), table), 1);
+    ASSERT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 1);
     OpenFailure failure;
     EXPECT_EQ(OpenDevice(sim.backend(), table[0], &failure), 0);
     EXPECT_EQ(table[0].handle, nullptr);
@@ -88,10 +89,10 @@ TEST_F(Discovery, AConverterThatRefusesToOpenIsListedAndItsFailureExplained) {
 
 TEST_F(Discovery, NoInterfaceSet) {
     sim.add<sim::KV4470Device>();
-    ScanDevices(sim.backend(), table);
+    ScanDevices(sim.backend(), table, IsConverterModel);
     sim.backend().setEnumerationFails(true);
     EXPECT_EQ(OpenDevice(sim.backend(), table[0]), kOpenNoInterfaceSet);
-    EXPECT_EQ(ScanDevices(sim.backend(), table), 0);
+    EXPECT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 0);
     EXPECT_FALSE(table[0].isFilled());
 }
 
@@ -104,7 +105,7 @@ TEST_F(Discovery, RowWithoutInstanceMatchesOnIdsAlone) {
     info.versionNumber = 3;
     info.path = info.interfacePath = "\\\\?\\hid#vid_0483&pid_5750&mi_00#7&1&0&0000#{x}";
     sim.backend().plug(info, std::make_shared<sim::KV6580Device>());
-    ASSERT_EQ(ScanDevices(sim.backend(), table), 1);
+    ASSERT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 1);
     EXPECT_EQ(table[0].addr, 0u);
     EXPECT_STREQ(table[0].pathTail.data(), "");
     EXPECT_EQ(OpenDevice(sim.backend(), table[0]), 0);

@@ -1,5 +1,6 @@
 #include "devicelink/CommandFrame.h"
 #include "devicelink/DeviceDiscovery.h"
+#include "panels/models/ModelTable.h"
 #include "devicelink/FormatIndexTable.h"
 #include "devicelink/ReplyDispatch.h"
 #include "devicelink/Transactions.h"
@@ -19,30 +20,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Records which decoder ran and what the reply held, in place of the model decoders.
-struct DecodeLog {
-    static inline std::vector<std::pair<uint8_t, std::array<uint8_t, kReplyBufferSize>>> calls;
-    static void Record(ControlPanelState&, const std::array<uint8_t, kReplyBufferSize>& reply) {
-        calls.emplace_back(reply[kReplyCommandOffset], reply);
+// A link owner that knows the three full-state replies and records which were handed to it.
+struct RecordingLink : DeviceLinkState {
+    std::vector<std::pair<uint8_t, ReplyBuffer>> calls;
+    bool decodeReply(uint8_t command, const ReplyBuffer& reply) override {
+        if (command != 0x50 && command != 0x80 && command != 0xA0) return false;
+        calls.emplace_back(command, reply);
+        return true;
     }
 };
 
 class Transactions : public testing::Test {
 protected:
     sim::Simulation sim;
-    ControlPanelState state;
-
-    void SetUp() override {
-        DecodeLog::calls.clear();
-        for (uint8_t command : {kReplyKV4470, kReplyKV6581, kReplyKV6580}) InstallReplyDecoder(command, &DecodeLog::Record);
-    }
-    void TearDown() override {
-        for (uint8_t command : {kReplyKV4470, kReplyKV6581, kReplyKV6580}) InstallReplyDecoder(command, nullptr);
-    }
+    RecordingLink state;
+    std::vector<std::pair<uint8_t, ReplyBuffer>>& decoded = state.calls;
 
     // Scans, selects device 1 and opens it.
     void selectFirst() {
-        ASSERT_GE(ScanDevices(sim.backend(), state.deviceTable), 1);
+        ASSERT_GE(ScanDevices(sim.backend(), state.deviceTable, IsConverterModel), 1);
         state.selectedDevice = 1;
         ASSERT_EQ(OpenDevice(sim.backend(), state.deviceTable[0]), 0);
         ASSERT_NE(state.selectedHandle(), nullptr);
@@ -51,12 +47,12 @@ protected:
 
 TEST_F(Transactions, NothingIsSentWithoutASelectedOpenDevice) {
     auto device = sim.add<sim::KV6580Device>();
-    ScanDevices(sim.backend(), state.deviceTable);
+    ScanDevices(sim.backend(), state.deviceTable, IsConverterModel);
     SendCommand(state, 0, 0xA0);  // nothing selected
     state.selectedDevice = 1;     // selected, but not opened
     SendCommand(state, 0, 0xA0);
     EXPECT_EQ(device->reportsReceived(), 0);
-    EXPECT_TRUE(DecodeLog::calls.empty());
+    EXPECT_TRUE(decoded.empty());
 }
 
 TEST_F(Transactions, EachModelReplyGoesToItsDecoder) {
@@ -73,28 +69,18 @@ TEST_F(Transactions, EachModelReplyGoesToItsDecoder) {
     for (const auto& c : cases) {
         sim::Simulation fresh;
         std::swap(sim, fresh);
-        DecodeLog::calls.clear();
+        decoded.clear();
         c.plug();
         selectFirst();
         if (c.extended)
             SendExtCommand(state, 0, c.command);
         else
             SendCommand(state, 0, c.command);
-        ASSERT_EQ(DecodeLog::calls.size(), 1u);
-        EXPECT_EQ(DecodeLog::calls[0].first, c.command);
+        ASSERT_EQ(decoded.size(), 1u);
+        EXPECT_EQ(decoded[0].first, c.command);
         EXPECT_EQ(state.replyBuffer[1], 0xA5);
         state.deviceTable = {};
     }
-}
-
-TEST_F(Transactions, SendCommand58UsesTheMainState) {
-    auto device = sim.add<sim::KV4470Device>();
-    selectFirst();
-    g_pMainDlg = &state;
-    SendCommand58(42);
-    g_pMainDlg = nullptr;
-    EXPECT_EQ(device->settings().verticalMargin, 42);
-    EXPECT_EQ(DecodeLog::calls.size(), 1u);
 }
 
 TEST_F(Transactions, WrongMagicAndUnknownCommandsDecodeNothing) {
@@ -108,7 +94,7 @@ TEST_F(Transactions, WrongMagicAndUnknownCommandsDecodeNothing) {
     ASSERT_EQ(WriteReport(state.selectedHandle(), frame, 577), kIoOk);
     EXPECT_EQ(ReadReply(state.selectedHandle(), state), kIoOk);  // read, but not decoded
     EXPECT_EQ(state.replyBuffer[2], 0x6D);
-    EXPECT_TRUE(DecodeLog::calls.empty());
+    EXPECT_TRUE(decoded.empty());
 
     state.replyBuffer = {};
     state.replyBuffer[1] = 0xA5;
@@ -139,12 +125,12 @@ TEST_F(Transactions, ALateReplyIsNeverTakenForTheNextCommand) {
     auto device = sim.add<sim::KV6580Device>(setup);
     selectFirst();
     SendCommand(state, 0x0D, 0xA2);  // its reply comes after the read gave up
-    EXPECT_TRUE(DecodeLog::calls.empty());
+    EXPECT_TRUE(decoded.empty());
     std::this_thread::sleep_for(milliseconds(200));  // now the late reply is waiting
     device->setFaults({});
     SendCommand(state, 1, 0xA5);
-    ASSERT_EQ(DecodeLog::calls.size(), 1u);
-    EXPECT_EQ(DecodeLog::calls[0].second[25], 1);  // aspect ratio of the second command
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].second[25], 1);  // aspect ratio of the second command
 }
 
 TEST_F(Transactions, AStuckWriteHoldsTheCallerNoLongerThanTheLimit) {
@@ -170,11 +156,11 @@ TEST_F(Transactions, AVanishedDeviceFailsQuietly) {
     SendExtCommand(state, 0, 0x80);
     SendExtCommand(state, 0, 0x80);
     EXPECT_LT(Clock::now() - start, milliseconds(1200));
-    EXPECT_TRUE(DecodeLog::calls.empty());
+    EXPECT_TRUE(decoded.empty());
 }
 
 TEST(NameField, Rules) {
-    std::array<uint8_t, kReplyBufferSize> reply{};
+    ReplyBuffer reply{};
     EXPECT_EQ(ReadNameField(reply, 30), std::nullopt);  // no opening '#'
     reply[30] = '#';
     reply[31] = '#';
@@ -183,6 +169,8 @@ TEST(NameField, Rules) {
     reply[32] = 0xE9;
     reply[33] = '#';
     EXPECT_EQ(ReadNameField(reply, 30), u"a\u00e9");
+    reply[32] = 0x80;  // bytes read in the code page that names are sent in
+    EXPECT_EQ(ReadNameField(reply, 30), u"a\u20ac");
     reply.fill('x');
     reply[30] = '#';
     EXPECT_EQ(ReadNameField(reply, 30)->size(), kReplyBufferSize - 31);  // ends with the buffer

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "mainwindow/skin/ColorRef.h"
+#include "widgets/ColorRef.h"
 
 #include <QPointer>
 

@@ -3,8 +3,8 @@
 // creation and destruction written down in order.
 
 #include "mainwindow/CTaviselDlg.h"
-#include "mainwindow/PanelFactory.h"
-#include "mainwindow/skin/CColorButton.h"
+#include "panels/factory/PanelFactory.h"
+#include "widgets/CColorButton.h"
 #include "platform/MessageBox.h"
 #include "simulator/Simulation.h"
 

@@ -128,12 +128,29 @@ TEST(ConverterDevice, DipSwitchesOffPcControlIgnoreWritesAndKV6580SaysSo) {
     EXPECT_EQ(device.name(), "abc");
 }
 
-TEST(ConverterDevice, NamesAreStoredUpTo65Bytes) {
-    sim::KV6580Device device;
-    const auto reply = Reply(device, Data(0xA1, std::string(100, 'n')));
-    EXPECT_EQ(device.name(), std::string(65, 'n'));
+// A KV4470 keeps 65 name bytes; the others keep what their reply can carry, up to its end,
+// where the name has no closing '#'.
+TEST(ConverterDevice, EachModelKeepsAsMuchNameAsItsReplyHolds) {
+    const std::string name(240, 'n');  // with its zero, still within the frames' length byte
+    sim::KV4470Device kv4470;
+    auto reply = Reply(kv4470, Data(0x5A, name));
+    EXPECT_EQ(kv4470.name(), std::string(65, 'n'));
+    EXPECT_EQ(reply[30], '#');
+    EXPECT_EQ(reply[31 + 65], '#');
+
+    sim::KV6580Device kv6580;
+    reply = Reply(kv6580, Data(0xA1, name));
+    EXPECT_EQ(kv6580.name(), std::string(256 - 28, 'n'));
     EXPECT_EQ(reply[27], '#');
-    EXPECT_EQ(reply[28 + 65], '#');
+    EXPECT_EQ(reply[255], 'n');
+
+    sim::KV6581Device kv6581;
+    Frame longName;
+    BuildLongDataFrame(longName.data(), reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1);
+    reply = Reply(kv6581, longName);
+    EXPECT_EQ(kv6581.name(), std::string(256 - 31, 'n'));
+    EXPECT_EQ(reply[30], '#');
+    EXPECT_EQ(reply[255], 'n');
 }
 
 TEST(Simulation, LogsEveryReportInAndOut) {

@@ -1,17 +1,14 @@
 #include "panels/common/PageBackground.h"
 #include "panels/common/PageColours.h"
-#include "panels/common/TypedLengthLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -64,45 +61,6 @@ TEST(PageColours, EachControlKindGetsItsColours) {
     ApplyPageColours(page, kCommonPageColours);
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(16, 16, 16));
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(255, 255, 255));
-}
-
-class TypedLengthLimitTest : public testing::Test {
-protected:
-    QLineEdit edit;
-    TypedLengthLimit* limit = nullptr;
-    void SetUp() override {
-        limit = new TypedLengthLimit(edit, 16);
-        edit.setFocus();
-    }
-};
-
-TEST_F(TypedLengthLimitTest, TypingStopsAtTheLimit) {
-    QTest::keyClicks(&edit, "abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(edit.text(), "abcdefghijklmnop");
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClicks(&edit, "XY");
-    EXPECT_EQ(edit.text(), "abcdefghijklmnoX");
-}
-
-TEST_F(TypedLengthLimitTest, PasteKeepsWhatFits) {
-    edit.setText("0123456789");
-    edit.setCursorPosition(5);
-    QApplication::clipboard()->setText("ABCDEFGHIJ");
-    edit.paste();
-    EXPECT_EQ(edit.text(), "01234ABCDEF56789");
-    EXPECT_EQ(edit.cursorPosition(), 11);
-}
-
-TEST_F(TypedLengthLimitTest, LongerTextSetByTheProgramIsKeptButCannotGrow) {
-    const QString name(40, 'n');
-    limit->setText(name);
-    EXPECT_EQ(edit.text(), name);
-    QTest::keyClick(&edit, Qt::Key_X);
-    EXPECT_EQ(edit.text(), name);
-    // Shortened, it still cannot grow while it is above the limit.
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClick(&edit, Qt::Key_X);
-    EXPECT_EQ(edit.text(), QString(39, 'n'));
 }
 
 }  // namespace

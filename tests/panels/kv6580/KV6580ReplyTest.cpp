@@ -1,5 +1,6 @@
 #include "devicelink/ReplyDispatch.h"
-#include "panels/kv6580/KV6580Reply.h"
+#include "panels/models/ControlPanelState.h"
+#include "panels/models/KV6580Reply.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-using Reply = std::array<uint8_t, kReplyBufferSize>;
+using Reply = ReplyBuffer;
 
 Reply MakeReply(std::initializer_list<uint8_t> stateBytes, const std::string& tail) {
     Reply reply{};
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"emptyField", "##", u"old", u""},
                     NameCase{"noField", "xRack#", u"old", u"old"},
                     NameCase{"zeroAtOpening", "", u"old", u"old"},
-                    NameCase{"highBytesOnePerChar", "#\xE9\xFF\x80#", u"", u"\u00E9\u00FF\u0080"},
+                    NameCase{"highBytesInTheCodePage", "#\xE9\xFF\x80\x81#", u"", u"\u00E9\u00FF\u20AC\u0081"},
                     NameCase{"stopsAtFirstClosing", "#ab#cd#", u"", u"ab"}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -73,7 +74,6 @@ TEST(KV6580Reply, NameWithoutClosingMarkEndsAtTheBufferEnd) {
 
 // Through the dispatch: only A5 6C with command byte 0xA0 reaches the KV6580 record.
 TEST(KV6580Reply, DispatchDecodesOnlyItsOwnReply) {
-    InstallKV6580Decoding();
     struct Case {
         uint8_t magic2, command;
         bool decoded;

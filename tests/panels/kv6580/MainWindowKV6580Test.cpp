@@ -2,9 +2,9 @@
 // device holds when it is picked again.
 
 #include "mainwindow/CTaviselDlg.h"
-#include "mainwindow/skin/CColorButton.h"
+#include "widgets/CColorButton.h"
 #include "panels/kv6580/CMyKV6580.h"
-#include "panels/kv6580/KV6580Reply.h"
+#include "panels/models/KV6580Reply.h"
 #include "platform/MessageBox.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/Simulation.h"
@@ -21,7 +21,6 @@ namespace {
 class MainWindowKV6580 : public testing::Test {
 protected:
     void open(const sim::DeviceSetup& setup) {
-        InstallKV6580Decoding();  // as the program does at start-up
         simulation.addForeignInterfaces();
         device = simulation.add<sim::KV6580Device>(setup);
         window = std::make_unique<CTaviselDlg>(simulation.backend());

@@ -1,9 +1,10 @@
 #pragma once
 // A control panel state with one simulated KV6580 scanned, selected and opened.
 
-#include "devicelink/ControlPanelState.h"
+#include "panels/models/ControlPanelState.h"
 #include "devicelink/DeviceDiscovery.h"
-#include "panels/kv6580/KV6580Reply.h"
+#include "panels/models/ModelTable.h"
+#include "panels/models/KV6580Reply.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/Simulation.h"
 
@@ -16,9 +17,8 @@ struct SimulatedKV6580 {
     ControlPanelState state;
 
     explicit SimulatedKV6580(const sim::DeviceSetup& setup = {}) {
-        InstallKV6580Decoding();
         device = sim.add<sim::KV6580Device>(setup);
-        ScanDevices(sim.backend(), state.deviceTable);
+        ScanDevices(sim.backend(), state.deviceTable, IsConverterModel);
         state.selectedDevice = 1;
         OpenDevice(sim.backend(), state.deviceTable[0]);
     }

@@ -1,8 +1,0 @@
-#include "devicelink/ControlPanelState.h"
-
-ControlPanelState* g_pMainDlg = nullptr;
-
-platform::HidHandle* ControlPanelState::selectedHandle() {
-    DeviceEntry* row = DeviceRow(deviceTable, selectedDevice);
-    return row ? row->handle.get() : nullptr;
-}

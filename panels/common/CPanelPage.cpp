@@ -1,0 +1,119 @@
+#include "panels/common/CPanelPage.h"
+
+#include "panels/common/PageBackground.h"
+#include "widgets/CButtonST.h"
+#include "widgets/Scale.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace {
+
+ControlPanelState& StateOrEmpty(ControlPanelState* state) {
+    if (state) return *state;
+    if (g_pMainDlg) return *g_pMainDlg;
+    // Without a main dialog there is no device to reach: an empty state sends nothing.
+    static ControlPanelState empty;
+    return empty;
+}
+
+QWidget* MakeControl(const PageControl& c, QWidget* parent) {
+    const QString text = QString::fromUtf8(c.text);
+    switch (c.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::Text: return new QLabel(text, parent);
+    case ControlKind::Edit: return new QLineEdit(text, parent);
+    case ControlKind::ReadOnly: {
+        auto* edit = new QLineEdit(text, parent);
+        edit->setReadOnly(true);
+        return edit;
+    }
+    case ControlKind::List: return new QComboBox(parent);
+    case ControlKind::PushButton: return new CButtonST(text, parent);
+    case ControlKind::CheckBox: return new QCheckBox(text, parent);
+    case ControlKind::RadioButton: return new QRadioButton(text, parent);
+    case ControlKind::Slider: return new QSlider(Qt::Horizontal, parent);
+    case ControlKind::GroupBox: return new QGroupBox(text, parent);
+    case ControlKind::Frame: return new QWidget(parent);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CPanelPage::CPanelPage(QWidget* parent, ControlPanelState* state) : QWidget(parent), state_(StateOrEmpty(state)) {
+    // A page frees itself when it is closed; its owner only closes it.
+    setAttribute(Qt::WA_DeleteOnClose);
+    installEventFilter(this);
+}
+
+void CPanelPage::createFromTemplate(std::span<const PageControl> controls, const DialogFont& font) {
+    createControls(controls, [&font](const DialogRect& r) { return DialogRectToPixels(r, font); });
+}
+
+void CPanelPage::createFromDesign(std::span<const PageControl> controls) {
+    const int dpiX = state_.dpiX;
+    const int dpiY = state_.dpiY;
+    createControls(controls, [dpiX, dpiY](const DialogRect& r) { return ScaleRect(r.x, r.y, r.width, r.height, dpiX, dpiY); });
+}
+
+void CPanelPage::createControls(std::span<const PageControl> controls,
+                                const std::function<QRect(const DialogRect&)>& place) {
+    for (const PageControl& c : controls) {
+        QWidget* widget = MakeControl(c, this);
+        widget->setObjectName(QString::fromLatin1(c.name));
+        QRect r = place(c.rect);
+        if (c.kind == ControlKind::Label) {
+            // A right-aligned label whose text is wider than its place in this font grows to
+            // the left rather than losing the start of its text.
+            const int needed = widget->sizeHint().width();
+            if (needed > r.width()) r.setLeft(std::max(0, r.right() + 1 - needed));
+        }
+        widget->setGeometry(r);
+        widget->setVisible(c.visible);
+    }
+}
+
+void CPanelPage::finishPage(const PageColours& colours) {
+    ApplyPageColours(*this, colours);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (!child->isWindow()) child->installEventFilter(this);
+}
+
+void CPanelPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintPageBackground(painter, rect());
+}
+
+bool CPanelPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (onEnterConsumed) onEnterConsumed(focusWidget());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Esc stops at the page: it must not reach the main window and close the program.
+void CPanelPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

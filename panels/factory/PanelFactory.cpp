@@ -1,0 +1,25 @@
+#include "panels/factory/PanelFactory.h"
+
+#include "panels/factory/PlaceholderPanel.h"
+#include "panels/kv6580/CMyKV6580.h"
+#include "panels/models/ModelTable.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<PanelEntry, 3> kPanels{{
+    {kModelKV4470, [](QWidget* parent) -> QWidget* { return new CPlaceholderPanel(QStringLiteral("KV4470"), parent); }},
+    {kModelKV6581, [](QWidget* parent) -> QWidget* { return new CPlaceholderPanel(QStringLiteral("KV6581"), parent); }},
+    {kModelKV6580, [](QWidget* parent) -> QWidget* { return new CMyKV6580(parent); }},
+}};
+
+}  // namespace
+
+std::span<const PanelEntry> PanelTable() { return kPanels; }
+
+QWidget* CreateModelPanel(uint16_t versionNum, QWidget* parent) {
+    for (const PanelEntry& entry : kPanels)
+        if (entry.versionNumber == versionNum) return entry.create(parent);
+    return nullptr;
+}
