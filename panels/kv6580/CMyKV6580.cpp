@@ -2,6 +2,7 @@
 
 #include "devicelink/Transactions.h"
 #include "panels/common/DipSwitchMessage.h"
+#include "panels/common/NameField.h"
 #include "panels/common/PageLists.h"
 #include "panels/kv6580/KV6580Commands.h"
 #include "panels/kv6580/KV6580ScalingCodes.h"
@@ -59,8 +60,7 @@ void CMyKV6580::OnInitDialog() {
     resize(Scale(kPanelWidth, state().dpiX), Scale(kPanelHeight, state().dpiY));
     createFromDesign(kTemplate);
     nameEdit_ = control<QLineEdit>("nameEdit");
-    nameLimit_ = new TypedLengthLimit(*nameEdit_, kNameTypedLimit);
-    nameLimit_->setRefusedCharacters(QString(QChar(kNameRefusedCharacter)));
+    nameLimit_ = AttachNameLimit(*nameEdit_);
     saveButton_ = control<CButtonST>("saveButton");
     firmwareEdit_ = control<QLineEdit>("firmwareEdit");
     inputStatusEdit_ = control<QLineEdit>("inputStatusEdit");

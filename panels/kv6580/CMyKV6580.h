@@ -17,8 +17,6 @@ public:
     explicit CMyKV6580(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
     ~CMyKV6580() override;
 
-    static constexpr int kNameTypedLimit = 16;
-
 private:
     void OnInitDialog();
     void showState();

@@ -1,0 +1,11 @@
+#include "panels/common/NameField.h"
+
+#include "panels/models/NameRules.h"
+
+#include <QLineEdit>
+
+TypedLengthLimit* AttachNameLimit(QLineEdit& edit) {
+    auto* limit = new TypedLengthLimit(edit, kNameTypedLimit);
+    limit->setRefusedCharacters(QString(QChar(kNameRefusedCharacter)));
+    return limit;
+}
