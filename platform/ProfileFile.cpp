@@ -1,0 +1,187 @@
+#include "platform/ProfileFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+std::string ErrorText(int error) { return std::generic_category().message(error); }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, for callers that must know whether the last data reached the file.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+struct FileText {
+    ProfileProblem problem = ProfileProblem::None;
+    std::string reason;
+    std::string text;
+    struct stat info {};
+};
+
+FileText Problem(ProfileProblem problem, std::string reason) {
+    FileText result;
+    result.problem = problem;
+    result.reason = std::move(reason);
+    return result;
+}
+
+// O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait. Only a regular file
+// is read, and at most one byte more than the limit, to tell a file that grows meanwhile.
+FileText ReadProfileText(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Problem(error == ENOENT ? ProfileProblem::Missing : ProfileProblem::Unreadable, ErrorText(error));
+    }
+    FileDescriptor file(fd);
+    FileText result;
+    if (::fstat(file.get(), &result.info) != 0) return Problem(ProfileProblem::Unreadable, ErrorText(errno));
+    if (!S_ISREG(result.info.st_mode)) {
+        return Problem(ProfileProblem::NotRegularFile,
+                       S_ISDIR(result.info.st_mode) ? ErrorText(EISDIR) : std::string("not a regular file"));
+    }
+    const std::string tooLarge = "larger than " + std::to_string(kProfileSizeLimit) + " bytes";
+    if (result.info.st_size > static_cast<off_t>(kProfileSizeLimit)) return Problem(ProfileProblem::TooLarge, tooLarge);
+
+    result.text.resize(kProfileSizeLimit + 1);
+    std::size_t total = 0;
+    while (total < result.text.size()) {
+        const ssize_t got = ::read(file.get(), result.text.data() + total, result.text.size() - total);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Problem(ProfileProblem::Unreadable, ErrorText(errno));
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    if (total > kProfileSizeLimit) return Problem(ProfileProblem::TooLarge, tooLarge);
+    result.text.resize(total);
+    return result;
+}
+
+ProfileWriteResult Failure(std::string error) { return {false, std::move(error)}; }
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Writes the text to a new file beside the target, flushes it to disk and renames it over the
+// target. On failure the new file is removed and the target is untouched.
+ProfileWriteResult ReplaceFile(const std::filesystem::path& target, std::string_view text, const struct stat* old) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = directory / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                 std::to_string(counter++) + ".tmp");
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) return Failure(ErrorText(errno));
+    }
+    FileDescriptor file(fd);
+    const auto fail = [&](int error) {
+        ::unlink(temporary.c_str());
+        return Failure(ErrorText(error));
+    };
+
+    if (old) {
+        // Only root can give the file back to its owner; for anyone else the owner is already right.
+        if (::geteuid() == 0) (void)::fchown(file.get(), old->st_uid, old->st_gid);
+        if (::fchmod(file.get(), old->st_mode & 07777) != 0) return fail(errno);
+    }
+    if (!WriteAll(file.get(), text)) return fail(errno);
+    if (::fsync(file.get()) != 0) return fail(errno);
+    if (file.close() != 0) return fail(errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+
+    // The rename itself reaches the disk with the directory. The file is already in place, and
+    // some file systems cannot flush a directory, so a failure here does not fail the save.
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {true, {}};
+}
+
+}  // namespace
+
+ProfileLoad LoadProfile(const std::filesystem::path& path, std::span<const ProfileKey> keys) {
+    FileText file = ReadProfileText(path);
+    ProfileLoad load;
+    if (file.problem != ProfileProblem::None) {
+        load.problem = file.problem;
+        load.reason = std::move(file.reason);
+        return load;
+    }
+    PrivateProfile profile = PrivateProfile::Parse(file.text);
+    bool known = keys.empty();
+    for (const ProfileKey& key : keys) known = known || profile.contains(key.section, key.key);
+    if (!known) {
+        load.problem = ProfileProblem::NoKnownKeys;
+        load.reason = "holds none of the settings";
+        return load;
+    }
+    load.profile = std::move(profile);
+    return load;
+}
+
+ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<const ProfileEdit> edits) {
+    std::filesystem::path target = path;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) return Failure(ErrorText(errno));
+        target = resolved;
+        std::free(resolved);
+    }
+
+    FileText old = ReadProfileText(target);
+    const bool exists = old.problem != ProfileProblem::Missing;
+    if (exists && old.problem != ProfileProblem::None) return Failure(std::move(old.reason));
+    // A read-only file is not replaced even where its directory would allow it.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure(ErrorText(errno));
+
+    PrivateProfile profile = exists ? PrivateProfile::Parse(old.text) : PrivateProfile();
+    for (const ProfileEdit& edit : edits) {
+        if (!profile.set(edit.section, edit.key, edit.value)) {
+            return Failure("cannot write key \"" + edit.key + "\" of section \"" + edit.section + "\"");
+        }
+    }
+    return ReplaceFile(target, profile.text(), exists ? &old.info : nullptr);
+}
+
+}  // namespace platform
