@@ -4,23 +4,55 @@
 #include "devicelink/ReplyDispatch.h"
 #include "panels/models/KV6581Reply.h"
 
+#include <algorithm>
+
 namespace sim {
 
 KV6581Device::KV6581Device() { firmwareHi_ = 11, firmwareLo_ = 17; }
 
 uint16_t KV6581Device::model() const { return kModelKV6581; }
 
+void KV6581Device::setHdmiInputFormat(uint8_t code) {
+    std::lock_guard lock(mutex_);
+    hdmiInputFormat_ = code;
+}
+
+void KV6581Device::setAvInputFormat(uint8_t code) {
+    std::lock_guard lock(mutex_);
+    avInputFormat_ = code;
+}
+
 void KV6581Device::apply(const uint8_t* frame) {
-    if (frame[frame::kLongClass] == kLongFrameClass && frame[frame::kLongMark] == frame::kLongMarkByte &&
-        frame[frame::kLongTag] == frame::kLongTagByte) {
-        const uint8_t lengthField = frame[frame::kLongLength];
-        const size_t length = lengthField >= frame::kLongLengthExtra ? lengthField - frame::kLongLengthExtra : 0u;
-        const uint8_t* data = frame + frame::kLongData;
-        if (frame[frame::kLongSubCommand] == kLongDataSubCommand) storeName(data, length);
-        if (frame[frame::kLongSubCommand] == kLongSettingsSubCommand && length == kLongSettingsSize)
+    // 0x8A is no extended command: a frame that begins with it is a long frame or nothing.
+    if (frame[frame::kLongClass] == kLongFrameClass)
+        applyLongFrame(frame);
+    else
+        applyExtendedCommand(frame);
+}
+
+// Class 8A, F9, the length byte (data length + 4), 09, the sub-command, the data. The name's
+// data is its bytes and their terminating zero, so the length byte must put that zero last;
+// the settings are exactly eight bytes.
+void KV6581Device::applyLongFrame(const uint8_t* frame) {
+    if (frame[frame::kLongMark] != frame::kLongMarkByte || frame[frame::kLongTag] != frame::kLongTagByte) return;
+    const uint8_t lengthField = frame[frame::kLongLength];
+    if (lengthField <= frame::kLongLengthExtra) return;
+    const size_t length = lengthField - frame::kLongLengthExtra;
+    const uint8_t* data = frame + frame::kLongData;
+    switch (frame[frame::kLongSubCommand]) {
+    case kLongDataSubCommand:
+        if (std::find(data, data + length, 0) == data + length - 1) storeName(data, length);
+        break;
+    case kLongSettingsSubCommand:
+        if (length == kLongSettingsSize)
             settings_ = Settings{data[0], data[1], data[2], data[3], data[4], data[5], data[6], data[7]};
-        return;
+        break;
+    default: break;
     }
+}
+
+// The command, C9 F0, the command again, the value.
+void KV6581Device::applyExtendedCommand(const uint8_t* frame) {
     const uint8_t command = frame[frame::kCommand];
     if (frame[frame::kExtMark] != frame::kExtMark1 || frame[frame::kExtMark + 1] != frame::kExtMark2 ||
         frame[frame::kExtCommandAgain] != command)
@@ -46,7 +78,7 @@ void KV6581Device::fillReply(uint8_t* reply) const {
     reply[kFirmwareHi] = firmwareHi_;
     reply[kFirmwareLo] = firmwareLo_;
     reply[kOutputCode] = settings_.outputCode;
-    reply[kInputFormat] = inputFormat_;
+    reply[kInputFormat] = settings_.sdiOutputSource == 0 ? hdmiInputFormat_ : avInputFormat_;
     reply[kSdiOutputSource] = settings_.sdiOutputSource;
     reply[kSdiAudioSource] = settings_.sdiAudioSource;
     reply[kOverlays] = settings_.overlays;
