@@ -84,6 +84,9 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
             setup.faults.writeStall = std::chrono::milliseconds(number);
         } else if (key == "unplug-after" && ParseNumber(value, number, 0, 1000000)) {
             setup.faults.unplugAfter = number;
+        } else if ((key == "hdmi" || key == "av") && FindModelByName(setup.model)->versionNumber == kModelKV6581 &&
+                   ParseNumber(value, number, 0, 255)) {
+            (key == "hdmi" ? setup.hdmiInput : setup.avInput) = static_cast<uint8_t>(number);
         } else {
             error = "unknown or malformed device option '" + field + "'";
             return std::nullopt;
@@ -127,6 +130,8 @@ std::string SimulationHelp() {
            "                        badmagic (answers with a wrong envelope), stall=MS (writes\n"
            "                        stay stuck MS ms), unplug-after=N (gone after N reports),\n"
            "                        denied (cannot be opened: no access rights).\n"
+           "                        kv6581 also: hdmi=CODE, av=CODE (format codes at its\n"
+           "                        HDMI and AV inputs, e.g. hdmi=255 for no signal).\n"
            "                        Example: --simulate=kv4470:name=Rack A,kv6580:dip=off\n" +
            BootloaderHelp() +
            "  --sim-log FILE        Write every simulated report in and out to FILE,\n"
@@ -178,6 +183,10 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     if (setup.name) device->setName(*setup.name);
     device->setPcControl(setup.pcControl);
     device->setFaults(setup.faults);
+    if (auto kv6581 = std::dynamic_pointer_cast<KV6581Device>(device)) {
+        if (setup.hdmiInput) kv6581->setHdmiInputFormat(*setup.hdmiInput);
+        if (setup.avInput) kv6581->setAvInputFormat(*setup.avInput);
+    }
     platform::HidInterfaceInfo info;
     info.vendorId = 0x0483;
     info.productId = 0x5750;
