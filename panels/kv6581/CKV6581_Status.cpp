@@ -1,0 +1,96 @@
+#include "panels/kv6581/CKV6581_Status.h"
+
+#include "panels/common/DipSwitchMessage.h"
+#include "panels/common/NameField.h"
+#include "panels/kv6581/KV6581Texts.h"
+#include "panels/kv6581/KV6581Transactions.h"
+#include "panels/models/NameRules.h"
+#include "platform/CodePage.h"
+#include "platform/Trace.h"
+#include "widgets/CButtonST.h"
+#include "widgets/SkinButtonSetups.h"
+#include "widgets/TypedLengthLimit.h"
+
+#include <QLineEdit>
+
+#include <array>
+
+using platform::Trace;
+
+namespace {
+
+// Dialog units of 8-point "MS Shell Dlg". The labels end a little left of the fields.
+constexpr auto L = ControlKind::Label;
+constexpr auto R = ControlKind::ReadOnly;
+constexpr std::array<PageControl, 13> kTemplate{{
+    {"nameLabel", L, "Custom Name", {93, 16, 52, 10}},
+    {"firmwareLabel", L, "Firmware Version", {81, 36, 64, 10}},
+    {"inputLabel", L, "Input Source Format", {62, 57, 83, 10}},
+    {"outputLabel", L, "Output Source Format", {52, 78, 93, 10}},
+    {"sdiOutputLabel", L, "SDI Output Source from", {46, 99, 99, 10}},
+    {"sdiAudioLabel", L, "SDI Audio Source from", {45, 120, 100, 10}},
+    {"nameEdit", ControlKind::Edit, "", {149, 14, 86, 12}},
+    {"saveButton", ControlKind::PushButton, "Save", {246, 14, 30, 13}},
+    {"firmwareEdit", R, "", {149, 34, 86, 12}},
+    {"inputEdit", R, "", {149, 54, 86, 12}},
+    {"outputEdit", R, "", {149, 76, 86, 12}},
+    {"sdiOutputEdit", R, "", {149, 97, 86, 12}},
+    {"sdiAudioEdit", R, "", {149, 119, 86, 12}},
+}};
+
+void Show(QLineEdit* edit, const char* text) {
+    edit->setText(QString::fromLatin1(text));
+    edit->setCursorPosition(0);
+}
+
+}  // namespace
+
+CKV6581_Status::CKV6581_Status(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+    OnInitDialog();
+}
+
+CKV6581_Status::~CKV6581_Status() { Trace("CKV6581_Status destroyed\n"); }
+
+void CKV6581_Status::OnInitDialog() {
+    createFromTemplate(kTemplate);
+    nameEdit_ = control<QLineEdit>("nameEdit");
+    nameLimit_ = AttachNameLimit(*nameEdit_);
+    saveButton_ = control<CButtonST>("saveButton");
+    connect(saveButton_, &QAbstractButton::clicked, this, &CKV6581_Status::OnSave);
+    onEnterConsumed = [this](QWidget* focus) {
+        if (focus == nameEdit_) Trace("kv6581 Enter in the name field ignored\n");
+    };
+
+    switch (ProbeKV6581PcControl(state())) {
+    case PcControl::Accepted: break;
+    case PcControl::Ignored: ShowDipSwitchMessage(); break;
+    case PcControl::NotChecked: Trace("kv6581 status: PC control not checked; no message\n"); break;
+    }
+
+    showState();
+    finishPage(kReadOutPageColours);
+    SetUpSkinColourButton(*saveButton_);
+    nameEdit_->setFocus();
+}
+
+void CKV6581_Status::showState() {
+    const KV6581Status& s = state().kv6581Status;
+    if (state().kv6581Name.size() > 1)
+        Trace("kv6581 name from the device: %s\n", platform::ToUtf8(state().kv6581Name).c_str());
+    else
+        Trace("kv6581 has no name of its own; showing the model\n");
+    nameLimit_->setText(QString::fromStdU16String(ShownName(state().kv6581Name, "KV6581")));
+    nameEdit_->setCursorPosition(0);
+    control<QLineEdit>("firmwareEdit")->setText(QString::fromStdString(FirmwareText(s.firmwareHi, s.firmwareLo)));
+    Show(control<QLineEdit>("inputEdit"), KV6581InputFormatText(s.sdiOutputSource, s.inputFormat));
+    Show(control<QLineEdit>("outputEdit"), KV6581OutputFormatText(s.firmwareLo, s.outputFormat));
+    Show(control<QLineEdit>("sdiOutputEdit"), KV6581SdiOutputSourceText(s.sdiOutputSource));
+    Show(control<QLineEdit>("sdiAudioEdit"), KV6581SdiAudioSourceText(s.sdiOutputSource, s.sdiAudioSource));
+}
+
+// The field's text goes out as it stands; the page shows what it showed.
+void CKV6581_Status::OnSave() {
+    state().kv6581Name = nameEdit_->text().toStdU16String();
+    Trace("kv6581 save name: %s\n", nameEdit_->text().toUtf8().constData());
+    SendKV6581Name(state());
+}

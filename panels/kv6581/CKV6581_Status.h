@@ -1,0 +1,28 @@
+#pragma once
+// The KV6581 status page (tab 1). Each time it opens it reads the device, checks that the
+// device takes settings from the computer (warning when it does not), and shows the state as
+// read-outs: firmware, the input format, the output format and the SDI video and audio
+// sources. The custom name can be edited here; "Save" sends it.
+
+#include "panels/common/CPanelPage.h"
+
+class CButtonST;
+class QLineEdit;
+class TypedLengthLimit;
+
+class CKV6581_Status : public CPanelPage {
+    Q_OBJECT
+public:
+    // Reads and writes the KV6581 record and name of `state` (null: the main dialog's).
+    explicit CKV6581_Status(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    ~CKV6581_Status() override;
+
+private:
+    void OnInitDialog();
+    void showState();
+    void OnSave();
+
+    QLineEdit* nameEdit_ = nullptr;
+    TypedLengthLimit* nameLimit_ = nullptr;
+    CButtonST* saveButton_ = nullptr;
+};
