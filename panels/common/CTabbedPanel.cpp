@@ -36,8 +36,11 @@ CTabbedPanel::CTabbedPanel(QWidget* parent, ControlPanelState* state, const char
     setAttribute(Qt::WA_DeleteOnClose);
     installEventFilter(this);
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        auto* button = new CButtonST(QString::fromLatin1(tabs_[i].templateText), this);
+        // The image carries the label: the template's text is the button's name, never drawn
+        // (a button with a picture and a text would draw both side by side).
+        auto* button = new CButtonST(this);
         button->setObjectName(QStringLiteral("tab%1").arg(i + 1));
+        button->setAccessibleName(QString::fromLatin1(tabs_[i].templateText));
         button->installEventFilter(this);
         const int n = static_cast<int>(i) + 1;
         connect(button, &QAbstractButton::clicked, this, [this, n] { selectPage(n); });

@@ -45,6 +45,8 @@ void ExpectChosenImage(const CMyKV6581& panel, int chosen) {
         const QImage expected = TabImage(t.glyph, t.caption, t.size, n == chosen).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(panel.tabButton(n)->picture().toImage().convertToFormat(QImage::Format_RGB32), expected)
             << "tab " << n << (n == chosen ? " chosen" : " at rest");
+        // The button shows its image alone, in its place.
+        EXPECT_EQ(panel.tabButton(n)->grab().toImage().convertToFormat(QImage::Format_RGB32), expected) << "tab " << n;
     }
 }
 
