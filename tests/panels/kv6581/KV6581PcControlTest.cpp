@@ -42,7 +42,9 @@ TEST_P(KV6581Check, FramesAndTheDevicesNameAfterwards) {
     EXPECT_EQ(kv.state.kv6581Status.applyMode, 0);
     EXPECT_EQ(kv.state.kv6581Status.firmwareLo, 17) << "the record holds the device's state";
     for (const milliseconds pause : kv.waits) EXPECT_EQ(pause, milliseconds(50));
-    if (c.result == PcControl::Accepted) EXPECT_EQ(kv.waits.size(), 3u);
+    if (c.result == PcControl::Accepted) {
+        EXPECT_EQ(kv.waits.size(), 3u);
+    }
 }
 
 const std::string k127(127, 'N');
