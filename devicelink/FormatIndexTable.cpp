@@ -1,5 +1,7 @@
 #include "devicelink/FormatIndexTable.h"
 
+#include "platform/Trace.h"
+
 const std::array<FormatIndexRow, kFormatIndexRows> FormatIndexTable = {{
     {0x00, 0x00}, {0x01, 0x01}, {0x81, 0x81}, {0x02, 0x02}, {0x03, 0x03}, {0x83, 0x83},
     {0x04, 0x04}, {0x05, 0x05}, {0x85, 0x85}, {0x06, 0x06}, {0x86, 0x86}, {0x07, 0x07},
@@ -22,4 +24,16 @@ std::optional<uint8_t> FormatRowForCode(FormatColumn column, uint8_t code) {
 std::optional<uint8_t> FormatCodeForRow(FormatColumn column, uint8_t row) {
     if (row >= kFormatIndexRows) return std::nullopt;
     return CodeIn(column, FormatIndexTable[row]);
+}
+
+uint8_t OutputRowFromCode(FormatColumn column, bool indexed, uint8_t code, uint8_t current) {
+    if (!indexed) return code;
+    return FormatRowForCode(column, code).value_or(current);
+}
+
+uint8_t OutputCodeFromRow(FormatColumn column, bool indexed, uint8_t row) {
+    if (!indexed) return row;
+    if (const auto code = FormatCodeForRow(column, row)) return *code;
+    platform::Trace("output format row %d has no format code; sending 0 (Follow Input)\n", row);
+    return 0x00;
 }

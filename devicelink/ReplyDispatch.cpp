@@ -20,3 +20,13 @@ std::optional<std::u16string> ReadNameField(const ReplyBuffer& reply, size_t off
         bytes.push_back(static_cast<char>(reply[i]));
     return platform::FromAnsiCodePage(bytes);
 }
+
+void TakeNameField(const ReplyBuffer& reply, size_t offset, size_t maxChars, std::u16string& name) {
+    if (auto field = ReadNameField(reply, offset, maxChars)) name = std::move(*field);
+}
+
+void TraceReplyBytes(const char* model, const ReplyBuffer& reply, size_t first, size_t last) {
+    platform::Trace("%s reply:", model);
+    for (size_t i = first; i <= last && i < reply.size(); ++i) platform::Trace(" %02x", reply[i]);
+    platform::Trace("\n");
+}

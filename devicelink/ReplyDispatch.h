@@ -23,3 +23,10 @@ bool DispatchReply(DeviceLinkState& state);
 // back as the same bytes.
 std::optional<std::u16string> ReadNameField(const ReplyBuffer& reply, size_t offset,
                                             size_t maxChars = kReplyBufferSize);
+
+// Replaces `name` with the name field at `offset` (at most `maxChars` characters) when the
+// reply has one there; otherwise leaves it as it is.
+void TakeNameField(const ReplyBuffer& reply, size_t offset, size_t maxChars, std::u16string& name);
+
+// One trace line: "<model> reply:" and the reply bytes first..last in hex.
+void TraceReplyBytes(const char* model, const ReplyBuffer& reply, size_t first, size_t last);

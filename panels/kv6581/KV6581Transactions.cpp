@@ -13,10 +13,7 @@
 using platform::Trace;
 
 uint8_t KV6581FormatCode(const KV6581Status& status, uint8_t row) {
-    if (status.firmwareLo < kKV6581IndexedFormatsFirmware) return row;
-    if (const auto code = FormatCodeForRow(FormatColumn::KV6581, row)) return *code;
-    Trace("kv6581 output format row %d has no format code; sending 0 (Follow Input)\n", row);
-    return 0x00;
+    return OutputCodeFromRow(FormatColumn::KV6581, status.firmwareLo >= kKV6581IndexedFormatsFirmware, row);
 }
 
 void RefreshKV6581(ControlPanelState& state) {

@@ -18,7 +18,6 @@ void DecodeKV6580Reply(ControlPanelState& state, const ReplyBuffer& reply) {
     status.audio = reply[kAudio];
     status.aspectRatio = reply[kAspectRatio];
     status.dipState = reply[kDipState];
-    if (auto name = ReadNameField(reply, kKV6580NameField.offset, kKV6580NameField.capacity))
-        state.kv6580Name = std::move(*name);
+    TakeNameField(reply, kKV6580NameField.offset, kKV6580NameField.capacity, state.kv6580Name);
     Trace("kv6580 name length = %d\n", static_cast<int>(state.kv6580Name.size()));
 }
