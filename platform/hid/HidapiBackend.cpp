@@ -127,7 +127,8 @@ OpenResult HidapiBackend::open(const std::string& path, HidAccess access) {
         return Failure(OpenError::Other, error ? std::strerror(error) : "the device cannot be opened");
     }
     OpenResult result;
-    result.handle = std::make_unique<TimedHidHandle>(std::make_unique<HidapiDevice>(device, ReadCaps(sysfsRoot_, path)));
+    auto io = std::make_unique<HidapiDevice>(device, ReadCaps(sysfsRoot_, path));
+    result.handle = std::make_unique<TimedHidHandle>(std::move(io));
     return result;
 }
 
