@@ -92,11 +92,11 @@ protected:
         char hidName[32], usbInterface[16];
         std::snprintf(hidName, sizeof hidName, "0003:0483:5750.%04X", 0x10 + n);
         std::snprintf(usbInterface, sizeof usbInterface, "1-%d:1.0", n);
-        fakehid::DeviceSpec spec;
-        spec.path = sysfs->addHidraw("hidraw" + std::to_string(n), hidName, usbInterface, descriptor);
-        spec.collections = collections;
-        spec.openErrno = openErrno;
-        return fakehid::Plug(spec);
+        fakehid::DeviceSetup setup;
+        setup.path = sysfs->addHidraw("hidraw" + std::to_string(n), hidName, usbInterface, descriptor);
+        setup.collections = collections;
+        setup.openErrno = openErrno;
+        return fakehid::Plug(setup);
     }
 
     // Waits until the device's last handle has been closed (by the writer thread, when a write
@@ -253,7 +253,7 @@ TEST_F(HidapiPath, AHandleClosedDuringAStuckWriteIsClosedByTheWriterWhenTheWrite
 TEST_F(HidapiPath, EnumerationNamesEachNodeOnceWithItsSysfsIdentity) {
     auto converter = plugConverter(3, 2);
     plugConverter(4);
-    fakehid::DeviceSpec stranger;  // a node that sysfs does not know
+    fakehid::DeviceSetup stranger;  // a node that sysfs does not know
     stranger.path = "/dev/hidraw-elsewhere";
     stranger.vendorId = 0x046D;
     fakehid::Plug(stranger);

@@ -16,7 +16,7 @@
 namespace fakehid {
 
 struct Device::Impl {
-    DeviceSpec spec;
+    DeviceSetup setup;
     mutable std::mutex mutex;
     std::condition_variable changed;
     bool unplugged = false;
@@ -105,7 +105,7 @@ void Device::unplug() {
     impl->changed.notify_all();
 }
 
-const std::string& Device::path() const { return impl->spec.path; }
+const std::string& Device::path() const { return impl->setup.path; }
 
 int Device::reportsReceived() const {
     std::lock_guard lock(impl->mutex);
@@ -122,10 +122,10 @@ int Device::openHandles() const {
     return static_cast<int>(impl->open.size());
 }
 
-std::shared_ptr<Device> Plug(const DeviceSpec& spec) {
+std::shared_ptr<Device> Plug(const DeviceSetup& setup) {
     auto device = std::make_shared<Device>();
     device->impl = std::make_shared<Device::Impl>();
-    device->impl->spec = spec;
+    device->impl->setup = setup;
     std::lock_guard lock(g_registryMutex);
     g_devices.push_back(device);
     return device;
@@ -165,18 +165,18 @@ hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_
     hid_device_info* first = nullptr;
     hid_device_info** next = &first;
     for (const auto& device : g_devices) {
-        const DeviceSpec& spec = device->impl->spec;
+        const DeviceSetup& setup = device->impl->setup;
         {
             std::lock_guard deviceLock(device->impl->mutex);
             if (device->impl->unplugged) continue;
         }
-        if ((vendor_id && vendor_id != spec.vendorId) || (product_id && product_id != spec.productId)) continue;
-        for (int collection = 0; collection < spec.collections; ++collection) {
+        if ((vendor_id && vendor_id != setup.vendorId) || (product_id && product_id != setup.productId)) continue;
+        for (int collection = 0; collection < setup.collections; ++collection) {
             auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
-            info->path = strdup(spec.path.c_str());
-            info->vendor_id = spec.vendorId;
-            info->product_id = spec.productId;
-            info->release_number = spec.releaseNumber;
+            info->path = strdup(setup.path.c_str());
+            info->vendor_id = setup.vendorId;
+            info->product_id = setup.productId;
+            info->release_number = setup.releaseNumber;
             info->usage_page = 0xFF00;
             info->usage = static_cast<unsigned short>(collection + 1);
             info->bus_type = HID_API_BUS_USB;
@@ -204,9 +204,9 @@ hid_device* hid_open_path(const char* path) {
     {
         std::lock_guard lock(g_registryMutex);
         for (const auto& candidate : g_devices)
-            if (candidate->impl->spec.path == path) device = candidate;
+            if (candidate->impl->setup.path == path) device = candidate;
     }
-    int error = device ? device->impl->spec.openErrno : ENOENT;
+    int error = device ? device->impl->setup.openErrno : ENOENT;
     if (device) {
         std::lock_guard lock(device->impl->mutex);
         if (device->impl->unplugged) error = ENOENT;

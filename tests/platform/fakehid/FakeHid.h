@@ -23,7 +23,7 @@ struct InputReport {
     milliseconds delay{0};       // after the write that caused it, or after sendInput()
 };
 
-struct DeviceSpec {
+struct DeviceSetup {
     std::string path;  // what hid_enumerate reports and hid_open_path takes
     uint16_t vendorId = 0x0483;
     uint16_t productId = 0x5750;
@@ -57,7 +57,7 @@ public:
 };
 
 // Adds a device at the end of the enumeration order.
-std::shared_ptr<Device> Plug(const DeviceSpec& spec);
+std::shared_ptr<Device> Plug(const DeviceSetup& setup);
 // Forgets every device and the counters; devices still open keep working until closed.
 void Reset();
 // How often a hid_* call on a device began while another one on the same device was running.
