@@ -6,3 +6,25 @@ scripts/install-deps.sh
 scripts/build.sh
 cd "${BUILD_DIR:-build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+cd "$OLDPWD"
+
+# The HID test programs once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# and with ThreadSanitizer, each in a build directory of its own (only these targets).
+run_quietly() {  # shows a test program's output only when it fails
+  local log
+  log=$(mktemp)
+  if "$@" >"$log" 2>&1; then rm -f "$log"; else cat "$log"; rm -f "$log"; echo "FAILED: $*" >&2; return 1; fi
+}
+hid_tests=(hidapi_path_tests platform_tests)
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 TSAN_OPTIONS=halt_on_error=1
+for sanitizer in asan tsan; do
+  option=KORVENTA_SANITIZE
+  [ "$sanitizer" = tsan ] && option=KORVENTA_SANITIZE_THREAD
+  dir="${BUILD_DIR:-build}-$sanitizer"
+  cmake -S . -B "$dir" -G Ninja "-D$option=ON" >/dev/null
+  cmake --build "$dir" --target "${hid_tests[@]}"
+  for test in "${hid_tests[@]}"; do
+    echo "$sanitizer: $test"
+    run_quietly "$dir/tests/platform/$test"
+  done
+done

@@ -191,9 +191,9 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     info.vendorId = 0x0483;
     info.productId = 0x5750;
     info.versionNumber = device->model();
-    info.path = info.interfacePath = InterfacePath(info.vendorId, info.productId, nextInstance_);
+    info.interfacePath = InterfacePath(info.vendorId, info.productId, nextInstance_);
     nextInstance_ += 0x1111;
-    const std::string path = backend_->plug(info, device, setup.permissionDenied);
+    const std::string path = backend_->plug(info, device, setup.permissionDenied);  // a hidraw node
     device->attach(backend_.get(), path);
     converters_.push_back(device);
     return device;
@@ -220,7 +220,7 @@ void Simulation::addForeignInterfaces(bool withUnknownModel) {
         info.vendorId = f.vid;
         info.productId = f.pid;
         info.versionNumber = f.version;
-        info.path = info.interfacePath = InterfacePath(f.vid, f.pid, nextInstance_);
+        info.interfacePath = InterfacePath(f.vid, f.pid, nextInstance_);
         nextInstance_ += 0x1111;
         backend_->plug(info, std::make_shared<QuietDevice>());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The HID class driver as the programs see it: enumerate the HID interfaces of the
 // machine, open one, write output reports and read input reports with time limits.
-// Two implementations: hidapi (what users run) and the simulated backend (tests, demo).
+// Two implementations: hidapi (what users run) and the simulated backend (tests, demo); both
+// hand their devices to TimedHidHandle, which holds the time limits and the writer thread.
 
 #include <chrono>
 #include <cstdint>
@@ -28,12 +29,19 @@ enum class HidAccess { ReadWrite, Read, Write, AttributesOnly };
 
 enum class IoStatus {
     Ok,        // the transfer completed
-    TimedOut,  // nothing within the time limit; the transfer was given up
+    TimedOut,  // not completed within the time limit. A write goes on in the kernel and may
+               // still reach the device later (a hidraw write cannot be called back); its reply,
+               // should one come, is not handed to a later read
     Failed     // the handle refused the transfer (device gone, handle busy or closed)
 };
 
-// An open HID interface. Thread-safety: one write and one read may run at the same time on
-// different threads; cancelRead() may be called from any thread.
+// What read() returns while a write on the same handle is still in progress.
+constexpr int kReadBusy = -2;
+
+// An open HID interface. One operation on the device at a time: a read or discard while a write
+// on the same handle is in progress (stuck in the kernel, say) returns at once without touching
+// the device; a write waits for a read on another thread to end its current slice (50 ms at
+// most). inputReportLength() and cancelRead() may be called from any thread at any time.
 class HidHandle {
 public:
     virtual ~HidHandle() = default;
@@ -44,17 +52,21 @@ public:
 
     // Writes one output report, byte 0 being the report ID. Returns within `limit` whatever
     // the device does. A write still stuck in the kernel after the limit keeps the handle
-    // busy: later writes fail at once until it has finished.
+    // busy: later writes fail at once until it has finished. When it finishes, the first input
+    // report that arrives soon after (its reply) is dropped, so that no later command takes
+    // it for its own.
     virtual IoStatus write(std::span<const uint8_t> report, std::chrono::milliseconds limit) = 0;
 
     // Reads one input report into `buffer`, byte 0 being the report ID (0 for devices without
     // numbered reports). Returns the number of bytes stored, 0 when nothing came within
-    // `limit`, -1 on failure or when cancelled. A negative limit waits without end.
+    // `limit`, kReadBusy at once while a write is in progress, -1 on failure or when
+    // cancelled. A negative limit waits without end.
     virtual int read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) = 0;
 
     // Drops input reports that are already waiting (late replies to earlier reports), so
-    // that the next read returns only what arrives from now on.
-    virtual void discardPendingInput() = 0;
+    // that the next read returns only what arrives from now on. Returns false, having dropped
+    // nothing, while a write is in progress (or the handle cannot read).
+    virtual bool discardPendingInput() = 0;
 
     // Makes a read that is blocked on another thread return -1 at once; later reads return
     // -1 as well. Used when the handle is about to be closed.

@@ -1,6 +1,7 @@
 #pragma once
-// The HID backend that users run: hidapi over Linux hidraw. libudev supplies what tells two
-// converters apart (the kernel's HID device number and the USB port) and the removal notices.
+// The HID backend that users run: hidapi over Linux hidraw. sysfs supplies what tells two
+// converters apart (the kernel's HID device number and the USB port) and the report
+// descriptors; libudev supplies the removal notices.
 
 #include "platform/hid/HidBackend.h"
 
@@ -8,12 +9,16 @@ namespace platform {
 
 class HidapiBackend : public HidBackend {
 public:
-    HidapiBackend();
+    // `sysfsRoot` is where sysfs is mounted ("/sys"; tests give a tree of their own).
+    explicit HidapiBackend(std::string sysfsRoot = "/sys");
     ~HidapiBackend() override;
 
     std::optional<std::vector<HidInterfaceInfo>> enumerate() override;
     OpenResult open(const std::string& path, HidAccess access) override;
     std::unique_ptr<Subscription> watchRemovals(std::function<void(const std::string& path)> onRemoved) override;
+
+private:
+    std::string sysfsRoot_;
 };
 
 // The identifying text of a hidraw node in interface-path form:

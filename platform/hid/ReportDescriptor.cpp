@@ -1,16 +1,29 @@
 #include "platform/hid/ReportDescriptor.h"
 
+#include <climits>
 #include <map>
 #include <vector>
 
 namespace platform {
 
-std::optional<InputReportCaps> ParseInputReportCaps(std::span<const uint8_t> descriptor) {
+namespace {
+
+// The global items that matter here; Push saves them all and Pop restores them all.
+struct GlobalState {
     uint32_t reportSize = 0;
     uint32_t reportCount = 0;
     uint32_t reportId = 0;
-    std::vector<std::pair<uint32_t, uint32_t>> globalStack;  // size, count pushed with Push
-    std::map<uint32_t, uint64_t> inputBits;                  // per report ID
+};
+
+// The most bits one report may hold: its length in bytes, report ID included, must be an int.
+constexpr uint64_t kMaxReportBits = (static_cast<uint64_t>(INT_MAX) - 1) * 8;
+
+}  // namespace
+
+std::optional<InputReportCaps> ParseInputReportCaps(std::span<const uint8_t> descriptor) {
+    GlobalState global;
+    std::vector<GlobalState> globalStack;
+    std::map<uint32_t, uint64_t> inputBits;  // per report ID
     InputReportCaps caps;
 
     size_t i = 0;
@@ -28,23 +41,26 @@ std::optional<InputReportCaps> ParseInputReportCaps(std::span<const uint8_t> des
         for (size_t b = 0; b < dataSize; ++b) data |= static_cast<uint32_t>(descriptor[i + 1 + b]) << (8 * b);
         const uint8_t tag = prefix & 0xFC;
         switch (tag) {
-        case 0x74: reportSize = data; break;   // Report Size
-        case 0x94: reportCount = data; break;  // Report Count
-        case 0x84:                             // Report ID
-            reportId = data;
+        case 0x74: global.reportSize = data; break;   // Report Size
+        case 0x94: global.reportCount = data; break;  // Report Count
+        case 0x84:                                    // Report ID
+            global.reportId = data;
             caps.numberedReports = true;
             break;
-        case 0xA4: globalStack.emplace_back(reportSize, reportCount); break;  // Push
-        case 0xB4:                                                           // Pop
+        case 0xA4: globalStack.push_back(global); break;  // Push
+        case 0xB4:                                        // Pop
             if (!globalStack.empty()) {
-                reportSize = globalStack.back().first;
-                reportCount = globalStack.back().second;
+                global = globalStack.back();
                 globalStack.pop_back();
             }
             break;
-        case 0x80:  // Input
-            inputBits[reportId] += static_cast<uint64_t>(reportSize) * reportCount;
+        case 0x80: {  // Input; both factors are below 2^32, so their product fits
+            const uint64_t bits = static_cast<uint64_t>(global.reportSize) * global.reportCount;
+            uint64_t& total = inputBits[global.reportId];
+            if (bits > kMaxReportBits - total) return std::nullopt;  // no report is that long
+            total += bits;
             break;
+        }
         default: break;
         }
         i += 1 + dataSize;

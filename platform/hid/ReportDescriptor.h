@@ -12,8 +12,8 @@ struct InputReportCaps {
     bool numberedReports = false;  // the device puts a report ID in front of its reports
 };
 
-// Walks the descriptor's main and global items; nullopt when it is malformed or declares
-// no input report.
+// Walks the descriptor's main and global items; nullopt when it is malformed, declares no
+// input report, or declares one too long to measure in an int.
 std::optional<InputReportCaps> ParseInputReportCaps(std::span<const uint8_t> descriptor);
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 #include "platform/hid/SimulatedBackend.h"
 
+#include "platform/hid/TimedHidHandle.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <thread>
 
 namespace platform {
 
@@ -17,7 +18,7 @@ struct InputQueue {
     std::mutex mutex;
     std::condition_variable arrived;
     std::deque<std::pair<Clock::time_point, std::vector<uint8_t>>> reports;
-    bool cancelled = false;
+    bool woken = false;  // a read is to return now
     bool gone = false;
 };
 
@@ -43,17 +44,35 @@ struct SimulatedBackend::Interface {
         }
     }
 
-    void deliver(const std::vector<SimulatedDevice::Reply>& replies, std::chrono::milliseconds extraDelay) {
+    void deliver(const std::vector<SimulatedDevice::Reply>& replies) {
         std::lock_guard lock(mutex);
         if (!plugged) return;
         const auto now = Clock::now();
         for (auto& weak : queues) {
             if (auto queue = weak.lock()) {
                 std::lock_guard qlock(queue->mutex);
-                for (const auto& reply : replies) queue->reports.emplace_back(now + extraDelay + reply.delay, reply.bytes);
+                for (const auto& reply : replies) queue->reports.emplace_back(now + reply.delay, reply.bytes);
                 queue->arrived.notify_all();
             }
         }
+    }
+};
+
+struct SimulatedBackend::ReportLog {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+
+    ~ReportLog() {
+        if (file) std::fclose(file);
+    }
+
+    void write(const char* direction, const std::string& path, std::span<const uint8_t> bytes) {
+        std::lock_guard lock(mutex);
+        if (!file) return;
+        std::fprintf(file, "%s %s", direction, path.c_str());
+        for (uint8_t byte : bytes) std::fprintf(file, " %02X", byte);
+        std::fputc('\n', file);
+        std::fflush(file);
     }
 };
 
@@ -63,10 +82,13 @@ struct SimulatedBackend::Watchers {
     std::map<int, std::function<void(const std::string&)>> callbacks;
 };
 
-class SimulatedHandle : public HidHandle {
+// One open handle's side of an interface: the report reaches the device when the write's
+// stall is over, and the device's replies queue up for every open handle.
+class SimulatedDeviceIo : public BlockingHidDevice {
 public:
-    SimulatedHandle(SimulatedBackend& backend, std::shared_ptr<SimulatedBackend::Interface> iface, HidAccess access)
-        : backend_(backend), iface_(std::move(iface)), access_(access), queue_(std::make_shared<InputQueue>()) {
+    SimulatedDeviceIo(std::shared_ptr<SimulatedBackend::Interface> iface,
+                      std::shared_ptr<SimulatedBackend::ReportLog> log, HidAccess access)
+        : iface_(std::move(iface)), log_(std::move(log)), access_(access), queue_(std::make_shared<InputQueue>()) {
         std::lock_guard lock(iface_->mutex);
         iface_->queues.push_back(queue_);
         queue_->gone = !iface_->plugged;
@@ -74,39 +96,32 @@ public:
 
     std::optional<int> inputReportLength() const override { return iface_->device->inputReportLength(); }
 
-    IoStatus write(std::span<const uint8_t> report, std::chrono::milliseconds limit) override {
-        if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return IoStatus::Failed;
-        const auto now = Clock::now();
+    int write(std::span<const uint8_t> report) override {
+        if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return fail("not open for writing");
+        // The kernel holds the report as long as the device makes it wait; unplugging ends that.
+        const auto until = Clock::now() + iface_->device->writeStall();
         {
-            std::lock_guard lock(writeMutex_);
-            if (now < busyUntil_) return IoStatus::Failed;  // an earlier write is still stuck
+            std::unique_lock lock(queue_->mutex);
+            queue_->arrived.wait_until(lock, until, [&] { return queue_->gone; });
+            if (queue_->gone) return fail("No such device");
         }
-        {
-            std::lock_guard lock(iface_->mutex);
-            if (!iface_->plugged) return IoStatus::Failed;
-        }
-        const auto stall = iface_->device->writeStall();
-        backend_.logReport("OUT", iface_->info.path, report);
-        auto replies = iface_->device->onOutputReport(report);
-        for (const auto& reply : replies) backend_.logReport("IN ", iface_->info.path, reply.bytes);
-        iface_->deliver(replies, stall);
-        // The caller waits for the write as long as it is stuck, but never past its limit.
-        std::this_thread::sleep_for(std::min(stall, limit));
-        if (stall > limit) {
-            std::lock_guard lock(writeMutex_);
-            busyUntil_ = now + stall;
-            return IoStatus::TimedOut;
-        }
-        return IoStatus::Ok;
+        log_->write("OUT", iface_->info.path, report);
+        const auto replies = iface_->device->onOutputReport(report);
+        for (const auto& reply : replies) log_->write("IN ", iface_->info.path, reply.bytes);
+        iface_->deliver(replies);
+        return static_cast<int>(report.size());
     }
 
-    int read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) override {
-        if (access_ == HidAccess::Write || access_ == HidAccess::AttributesOnly) return -1;
+    int read(std::span<uint8_t> buffer, int timeoutMs) override {
+        if (access_ == HidAccess::Write || access_ == HidAccess::AttributesOnly) return fail("not open for reading");
         std::unique_lock lock(queue_->mutex);
-        const bool forever = limit.count() < 0;
-        const auto deadline = Clock::now() + (forever ? std::chrono::milliseconds(0) : limit);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            if (queue_->cancelled || queue_->gone) return -1;
+            if (queue_->gone) return fail("No such device");
+            if (queue_->woken) {
+                queue_->woken = false;
+                return 0;
+            }
             const auto now = Clock::now();
             if (!queue_->reports.empty() && queue_->reports.front().first <= now) {
                 auto bytes = std::move(queue_->reports.front().second);
@@ -115,48 +130,43 @@ public:
                 std::copy_n(bytes.begin(), n, buffer.begin());
                 return static_cast<int>(n);
             }
-            if (!forever && now >= deadline) return 0;
-            auto wakeAt = forever ? Clock::time_point::max() : deadline;
+            if (now >= deadline) return 0;
+            auto wakeAt = deadline;
             if (!queue_->reports.empty()) wakeAt = std::min(wakeAt, queue_->reports.front().first);
-            if (wakeAt == Clock::time_point::max())
-                queue_->arrived.wait(lock);
-            else
-                queue_->arrived.wait_until(lock, wakeAt);
+            queue_->arrived.wait_until(lock, wakeAt);
         }
     }
 
-    void discardPendingInput() override {
-        std::lock_guard lock(queue_->mutex);
-        const auto now = Clock::now();
-        while (!queue_->reports.empty() && queue_->reports.front().first <= now) queue_->reports.pop_front();
-    }
+    std::string lastError() override { return lastError_; }
 
-    void cancelRead() override {
+    void wakeReader() override {
         std::lock_guard lock(queue_->mutex);
-        queue_->cancelled = true;
+        queue_->woken = true;
         queue_->arrived.notify_all();
     }
 
 private:
-    SimulatedBackend& backend_;
+    int fail(const char* why) {
+        lastError_ = why;
+        return -1;
+    }
+
     std::shared_ptr<SimulatedBackend::Interface> iface_;
+    std::shared_ptr<SimulatedBackend::ReportLog> log_;
     HidAccess access_;
     std::shared_ptr<InputQueue> queue_;
-    std::mutex writeMutex_;
-    Clock::time_point busyUntil_{};
+    std::string lastError_;  // only ever touched by the call in progress
 };
 
-SimulatedBackend::SimulatedBackend() : watchers_(std::make_shared<Watchers>()) {}
+SimulatedBackend::SimulatedBackend() : watchers_(std::make_shared<Watchers>()), log_(std::make_shared<ReportLog>()) {}
 
-SimulatedBackend::~SimulatedBackend() {
-    if (log_) std::fclose(log_);
-}
+SimulatedBackend::~SimulatedBackend() = default;
 
 std::string SimulatedBackend::plug(HidInterfaceInfo info, std::shared_ptr<SimulatedDevice> device,
                                    bool permissionDenied) {
     auto iface = std::make_shared<Interface>();
     std::lock_guard lock(mutex_);
-    if (info.path.empty()) info.path = "sim:" + std::to_string(nextSerial_++);
+    if (info.path.empty()) info.path = "/dev/hidraw" + std::to_string(nextNode_++);
     if (info.interfacePath.empty()) info.interfacePath = info.path;
     iface->info = std::move(info);
     iface->device = std::move(device);
@@ -191,21 +201,12 @@ bool SimulatedBackend::isPlugged(const std::string& path) const {
 }
 
 bool SimulatedBackend::setLogFile(const std::string& file) {
-    std::lock_guard lock(logMutex_);
-    if (log_) std::fclose(log_);
-    log_ = nullptr;
+    std::lock_guard lock(log_->mutex);
+    if (log_->file) std::fclose(log_->file);
+    log_->file = nullptr;
     if (file.empty()) return true;
-    log_ = std::fopen(file.c_str(), "w");
-    return log_ != nullptr;
-}
-
-void SimulatedBackend::logReport(const char* direction, const std::string& path, std::span<const uint8_t> bytes) {
-    std::lock_guard lock(logMutex_);
-    if (!log_) return;
-    std::fprintf(log_, "%s %s", direction, path.c_str());
-    for (uint8_t byte : bytes) std::fprintf(log_, " %02X", byte);
-    std::fputc('\n', log_);
-    std::fflush(log_);
+    log_->file = std::fopen(file.c_str(), "w");
+    return log_->file != nullptr;
 }
 
 void SimulatedBackend::setEnumerationFails(bool fails) {
@@ -239,7 +240,7 @@ OpenResult SimulatedBackend::open(const std::string& path, HidAccess access) {
         result.message = "Permission denied";
         return result;
     }
-    result.handle = std::make_unique<SimulatedHandle>(*this, iface, access);
+    result.handle = std::make_unique<TimedHidHandle>(std::make_unique<SimulatedDeviceIo>(iface, log_, access));
     return result;
 }
 

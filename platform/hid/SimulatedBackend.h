@@ -24,10 +24,11 @@ public:
     // Input report length from the device's capabilities, report ID included; nullopt
     // when the device has none.
     virtual std::optional<int> inputReportLength() const { return 65; }
-    // How long a write of an output report stays in the "kernel" before it completes.
+    // How long a write of an output report stays in the "kernel" before the device gets it.
     virtual std::chrono::milliseconds writeStall() const { return std::chrono::milliseconds(0); }
     // One output report written to the interface; returns what the device sends back.
-    // Called without any backend lock held: the device may plug or unplug interfaces.
+    // Called on the writing handle's writer thread, without any backend lock held: the
+    // device may plug or unplug interfaces.
     virtual std::vector<Reply> onOutputReport(std::span<const uint8_t> report) = 0;
 };
 
@@ -37,7 +38,8 @@ public:
     ~SimulatedBackend() override;
 
     // Adds an interface at the end of the enumeration order. The info's path is used as
-    // given; when it is empty a unique path is made. Returns the path.
+    // given; when it is empty the interface gets a node of its own ("/dev/hidraw0", ...).
+    // An empty interface path is taken to be the path. Returns the path.
     std::string plug(HidInterfaceInfo info, std::shared_ptr<SimulatedDevice> device,
                      bool permissionDenied = false);
     // Removes an interface: it leaves the enumeration, its open handles fail and removal
@@ -58,18 +60,15 @@ public:
 
     struct Interface;  // shared with the handles
     struct Watchers;
+    struct ReportLog;  // shared with the handles, whose writes may outlive the backend
 
 private:
-    void logReport(const char* direction, const std::string& path, std::span<const uint8_t> bytes);
-    friend class SimulatedHandle;
-
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Interface>> interfaces_;
     std::shared_ptr<Watchers> watchers_;
     bool enumerationFails_ = false;
-    int nextSerial_ = 1;
-    std::mutex logMutex_;
-    std::FILE* log_ = nullptr;
+    int nextNode_ = 0;
+    std::shared_ptr<ReportLog> log_;
 };
 
 }  // namespace platform

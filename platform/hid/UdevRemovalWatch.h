@@ -1,10 +1,13 @@
 #pragma once
-// Removal notices for hidraw nodes from the udev monitor, on a thread of its own.
+// Removal notices for hidraw nodes from the udev monitor, on a thread of its own. The monitor
+// listens from the moment the constructor returns; the destructor wakes the thread at once.
 
 #include "platform/hid/HidBackend.h"
 
-#include <atomic>
 #include <thread>
+
+struct udev;
+struct udev_monitor;
 
 namespace platform {
 
@@ -13,11 +16,17 @@ public:
     explicit UdevRemovalWatch(std::function<void(const std::string& path)> onRemoved);
     ~UdevRemovalWatch() override;
 
+    // Whether the udev monitor could be set up; without it no notice comes, and the users of
+    // the link take a failed read or write as the removal.
+    bool listening() const { return monitor_ != nullptr; }
+
 private:
     void run();
 
     std::function<void(const std::string&)> onRemoved_;
-    std::atomic<bool> stop_{false};
+    udev* context_ = nullptr;
+    udev_monitor* monitor_ = nullptr;
+    int wakeFd_ = -1;  // an eventfd that the destructor signals
     std::thread thread_;
 };
 

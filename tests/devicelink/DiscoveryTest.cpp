@@ -37,6 +37,22 @@ TEST_F(Discovery, ConvertersInEnumerationOrderOthersPassedOver) {
     for (const auto& row : table) EXPECT_EQ(row.handle, nullptr);
 }
 
+TEST_F(Discovery, RowsComeFromTheInterfacePathAndOpenTakesTheNode) {
+    // What open() takes (a hidraw node) and what tells converters apart (the interface path)
+    // differ, as they do on Linux: taking one for the other loses the instance or opens nothing.
+    sim.add<sim::KV6581Device>();
+    sim.add<sim::KV6580Device>();
+    const auto interfaces = sim.backend().enumerate();
+    ASSERT_EQ(interfaces->size(), 2u);
+    EXPECT_EQ((*interfaces)[1].path, "/dev/hidraw1");
+    ASSERT_EQ(ScanDevices(sim.backend(), table), 2);
+    EXPECT_EQ(table[0].addr, 0x2A6C0001u);
+    EXPECT_EQ(table[1].addr, 0x2A6C1112u);
+    EXPECT_EQ(tailOf(2), "{4d1e55b2-f16f-11cf-88cb-001111000030}");
+    ASSERT_EQ(OpenDevice(sim.backend(), table[1]), 0);
+    EXPECT_NE(table[1].handle, nullptr);
+}
+
 TEST_F(Discovery, TableHoldsAtMost128) {
     for (int i = 0; i < 130; ++i) sim.add<sim::KV6580Device>();
     EXPECT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 128);

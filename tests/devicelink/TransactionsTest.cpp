@@ -144,7 +144,7 @@ TEST_F(Transactions, AStuckWriteHoldsTheCallerNoLongerThanTheLimit) {
     EXPECT_EQ(WriteReport(state.selectedHandle(), frame, 577), kIoTimedOut);
     EXPECT_EQ(WriteReport(state.selectedHandle(), frame, 577), kIoTimedOut);  // refused: still stuck
     EXPECT_LT(Clock::now() - start, milliseconds(900));
-    EXPECT_EQ(device->reportsReceived(), 1);
+    EXPECT_EQ(device->reportsReceived(), 0);  // still held in the kernel, the second never sent
 }
 
 TEST_F(Transactions, AVanishedDeviceFailsQuietly) {

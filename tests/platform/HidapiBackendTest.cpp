@@ -1,7 +1,12 @@
 #include "devicelink/DevicePath.h"
 #include "platform/hid/HidapiBackend.h"
+#include "platform/hid/UdevRemovalWatch.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -26,8 +31,28 @@ TEST(HidapiBackend, EnumeratesAndRefusesMissingNodes) {
     const auto opened = backend.open("/dev/hidraw-none", platform::HidAccess::ReadWrite);
     EXPECT_EQ(opened.handle, nullptr);
     EXPECT_NE(opened.error, platform::OpenError::None);
-    auto watch = backend.watchRemovals([](const std::string&) {});
-    watch.reset();  // stops its thread promptly
+}
+
+// Sockets this process has open.
+int OpenSockets() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string().rfind("socket:", 0) == 0) ++count;
+    }
+    return count;
+}
+
+TEST(UdevRemovalWatch, ListensFromTheStartAndStopsAtOnce) {
+    const int before = OpenSockets();
+    auto watch = std::make_unique<platform::UdevRemovalWatch>([](const std::string&) {});
+    if (!watch->listening()) GTEST_SKIP() << "no udev monitor here";
+    // The monitor's socket is there when the constructor returns: no removal can slip by.
+    EXPECT_EQ(OpenSockets(), before + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // its thread is waiting now
+    const auto start = std::chrono::steady_clock::now();
+    watch.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
 }
 
 }  // namespace

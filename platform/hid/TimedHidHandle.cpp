@@ -1,0 +1,191 @@
+#include "platform/hid/TimedHidHandle.h"
+
+#include "platform/Trace.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr int kReadSliceMs = 50;        // how often a waiting read looks for cancellation
+constexpr size_t kDiscardBuffer = 1024;  // longer reports are dropped all the same
+}  // namespace
+
+struct TimedHidHandle::State {
+    std::unique_ptr<BlockingHidDevice> device;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<uint8_t> pending;  // the report the writer thread is to send
+    bool hasWork = false;
+    bool writing = false;  // a write is queued or in the device: nothing else may reach it
+    bool reading = false;  // a read or discard is in the device
+    bool callerGaveUp = false;  // the caller of the current write has stopped waiting for it
+    bool stop = false;          // the handle is gone
+    unsigned long finished = 0;  // counts finished writes
+    int lastResult = 0;
+    std::string lastError;
+    // Set when a write that had timed out reached the device after all: its reply may still
+    // come, and must not pass for the reply to a later report.
+    std::optional<Clock::time_point> lateWriteArrived;
+    std::atomic<bool> cancelled{false};
+
+    void writerLoop();
+    void drainInput();
+};
+
+void TimedHidHandle::State::drainInput() {
+    uint8_t scratch[kDiscardBuffer];
+    while (device->read(scratch, 0) > 0) {
+    }
+}
+
+void TimedHidHandle::State::writerLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [&] { return (hasWork && !reading) || stop; });
+        if (stop) return;  // a report still waiting for a read to end never started: dropped
+        const std::vector<uint8_t> report = std::move(pending);
+        hasWork = false;
+        lock.unlock();
+        const int result = device->write(report);
+        const std::string error = result < 0 ? device->lastError() : std::string();
+        lock.lock();
+        if (callerGaveUp && !stop) {
+            if (result >= 0) {
+                // Whatever waited before now cannot answer it; the next report that comes may.
+                lock.unlock();
+                drainInput();
+                lock.lock();
+                lateWriteArrived = Clock::now();
+                Trace("the write that timed out has reached the device; its reply will be dropped\n");
+            } else {
+                Trace("the write that timed out has failed: %s\n", error.c_str());
+            }
+        }
+        lastResult = result;
+        lastError = error;
+        writing = false;
+        ++finished;
+        changed.notify_all();
+    }
+}
+
+TimedHidHandle::TimedHidHandle(std::unique_ptr<BlockingHidDevice> device) : state_(std::make_shared<State>()) {
+    state_->device = std::move(device);
+}
+
+TimedHidHandle::~TimedHidHandle() {
+    bool writeInFlight;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stop = true;
+        writeInFlight = state_->writing;
+        state_->changed.notify_all();
+    }
+    if (!writer_.joinable()) return;
+    if (writeInFlight || writer_.get_id() == std::this_thread::get_id())
+        writer_.detach();  // the writer closes the device when its write returns
+    else
+        writer_.join();
+}
+
+std::optional<int> TimedHidHandle::inputReportLength() const {
+    if (!state_->device) return std::nullopt;
+    return state_->device->inputReportLength();
+}
+
+IoStatus TimedHidHandle::write(std::span<const uint8_t> report, std::chrono::milliseconds limit) {
+    State& s = *state_;
+    if (!s.device) return IoStatus::Failed;
+    std::unique_lock lock(s.mutex);
+    if (s.writing) {
+        Trace("the write is refused: the previous report is still on its way to the device\n");
+        return IoStatus::Failed;
+    }
+    if (!writer_.joinable()) writer_ = std::thread([state = state_] { state->writerLoop(); });
+    s.pending.assign(report.begin(), report.end());
+    s.hasWork = true;
+    s.writing = true;
+    s.callerGaveUp = false;
+    const unsigned long mine = s.finished + 1;
+    s.changed.notify_all();
+    if (!s.changed.wait_for(lock, limit, [&] { return s.finished >= mine; })) {
+        s.callerGaveUp = true;
+        Trace("the write has not completed within %lld ms; the report stays on its way to the device\n",
+              static_cast<long long>(limit.count()));
+        return IoStatus::TimedOut;
+    }
+    if (s.lastResult < 0) {
+        Trace("the write has failed: %s\n", s.lastError.c_str());
+        return IoStatus::Failed;
+    }
+    return IoStatus::Ok;
+}
+
+int TimedHidHandle::read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) {
+    State& s = *state_;
+    if (!s.device || buffer.empty()) return -1;
+    const bool forever = limit.count() < 0;
+    const auto deadline = Clock::now() + (forever ? std::chrono::milliseconds(0) : limit);
+    for (;;) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.cancelled) return -1;
+            if (s.writing) return kReadBusy;
+            s.reading = true;
+        }
+        int slice = kReadSliceMs;
+        if (!forever) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            slice = static_cast<int>(std::clamp<long long>(left, 0, kReadSliceMs));
+        }
+        const int got = s.device->read(buffer, slice);
+        bool dropped = false;
+        {
+            std::lock_guard lock(s.mutex);
+            s.reading = false;
+            s.changed.notify_all();
+            if (got > 0 && s.lateWriteArrived) {
+                dropped = Clock::now() - *s.lateWriteArrived <= kLateReplyWindow;
+                s.lateWriteArrived.reset();
+            }
+        }
+        if (dropped) {
+            Trace("dropped the reply to the write that had timed out\n");
+            continue;
+        }
+        if (got != 0) return got < 0 ? -1 : got;
+        if (!forever && Clock::now() >= deadline) return 0;
+    }
+}
+
+bool TimedHidHandle::discardPendingInput() {
+    State& s = *state_;
+    if (!s.device) return false;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.writing) return false;
+        s.reading = true;
+    }
+    uint8_t scratch[kDiscardBuffer];
+    int dropped = 0;
+    while (s.device->read(scratch, 0) > 0) ++dropped;
+    std::lock_guard lock(s.mutex);
+    s.reading = false;
+    s.changed.notify_all();
+    if (dropped > 0) s.lateWriteArrived.reset();  // its reply was among them
+    return true;
+}
+
+void TimedHidHandle::cancelRead() {
+    state_->cancelled = true;
+    if (state_->device) state_->device->wakeReader();
+}
+
+}  // namespace platform

@@ -1,0 +1,297 @@
+// The hidapi backend as users run it, over the stand-in hidapi library and a sysfs tree of
+// its own: discovery, opening and transactions go through HidapiBackend and its handles.
+
+#include "devicelink/CommandFrame.h"
+#include "devicelink/DeviceDiscovery.h"
+#include "devicelink/Transactions.h"
+#include "platform/hid/HidapiBackend.h"
+#include "tests/platform/fakehid/FakeHid.h"
+#include "tests/platform/fakehid/FakeSysfs.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The converter's report descriptor: vendor page, 255 bytes in and 576 out, no report IDs.
+const std::vector<uint8_t> kConverterDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26,
+                                                   0xFF, 0x00, 0x75, 0x08, 0x96, 0xFF, 0x00, 0x09, 0x01, 0x81,
+                                                   0x02, 0x96, 0x40, 0x02, 0x09, 0x01, 0x91, 0x02, 0xC0};
+// The same with report ID 1 in front of both reports.
+const std::vector<uint8_t> kNumberedDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x15,
+                                                  0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x96, 0xFF, 0x00, 0x09,
+                                                  0x01, 0x81, 0x02, 0x96, 0x40, 0x02, 0x09, 0x01, 0x91, 0x02,
+                                                  0xC0};
+
+constexpr size_t kValueOffset = 19;  // where a reply of the stand-in device repeats the command's value
+
+// A reply to `value` as the kernel hands it out: the report ID only for numbered reports.
+std::vector<uint8_t> ReplyCarrying(uint8_t value, bool numbered) {
+    std::vector<uint8_t> reply(256, 0);
+    reply[0] = 1;
+    reply[1] = 0xA5;
+    reply[2] = 0x6C;
+    reply[18] = 0xA0;
+    reply[kValueOffset] = value;
+    if (!numbered) reply.erase(reply.begin());
+    return reply;
+}
+
+struct Step {
+    uint8_t value;  // the command's value; the device answers with it
+    int write;      // what WriteReport returns
+    int read = kIoOk;  // what ReadReply returns, when the write returned 0
+    milliseconds atMost{900};  // the step's duration
+    milliseconds pause{0};     // before the step
+    milliseconds retryFor{0};  // sent again and again while the write is refused, this long at most
+    std::optional<uint8_t> waitingInput;  // a report the device sent before the step
+    std::optional<milliseconds> unplugAfter;  // the device goes away during the step
+};
+
+struct PathCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::function<void(fakehid::Device&)> behaviour;
+    std::vector<uint8_t> received;  // the values that reached the device, in order
+    int collections = 1;
+    int openErrno = 0;
+    std::vector<uint8_t> descriptor = kConverterDescriptor;
+};
+
+// The device answers every report after `delay(report)`.
+std::function<void(fakehid::Device&)> Answering(std::function<milliseconds(int)> delay, bool numbered = false) {
+    return [delay, numbered](fakehid::Device& device) {
+        device.answer = [delay, numbered](int report, std::span<const uint8_t> bytes) {
+            return std::vector<fakehid::InputReport>{{ReplyCarrying(bytes[18], numbered), delay(report)}};
+        };
+    };
+}
+
+milliseconds Quickly(int) { return milliseconds(5); }
+
+class HidapiPath : public testing::Test {
+protected:
+    std::optional<fakehid::FakeSysfs> sysfs;
+    std::optional<platform::HidapiBackend> backend;
+
+    void SetUp() override {
+        backend.reset();
+        fakehid::Reset();
+        sysfs.emplace();
+        backend.emplace(sysfs->root());
+    }
+
+    std::shared_ptr<fakehid::Device> plugConverter(int n, int collections = 1, int openErrno = 0,
+                                                   const std::vector<uint8_t>& descriptor = kConverterDescriptor) {
+        char hidName[32], usbInterface[16];
+        std::snprintf(hidName, sizeof hidName, "0003:0483:5750.%04X", 0x10 + n);
+        std::snprintf(usbInterface, sizeof usbInterface, "1-%d:1.0", n);
+        fakehid::DeviceSetup setup;
+        setup.path = sysfs->addHidraw("hidraw" + std::to_string(n), hidName, usbInterface, descriptor);
+        setup.collections = collections;
+        setup.openErrno = openErrno;
+        return fakehid::Plug(setup);
+    }
+
+    // Waits until the device's last handle has been closed (by the writer thread, when a write
+    // was stuck at the time).
+    static bool closedWithin(const fakehid::Device& device, milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (device.openHandles() != 0 && Clock::now() < end) std::this_thread::sleep_for(milliseconds(5));
+        return device.openHandles() == 0;
+    }
+};
+
+TEST_F(HidapiPath, Transactions) {
+    const auto stuckFirstWrite = [](fakehid::Device& device) {
+        Answering([](int) { return milliseconds(100); })(device);  // lands after the next discard
+        device.writeStall = [](int report) { return milliseconds(report == 0 ? 700 : 0); };
+    };
+    const PathCase cases[] = {
+        {.name = "answering",
+         .steps = {{.value = 1, .write = kIoOk}, {.value = 2, .write = kIoOk}},
+         .behaviour = Answering(Quickly),
+         .received = {1, 2}},
+        {.name = "silent", .steps = {{.value = 1, .write = kIoOk, .read = kIoTimedOut}}, .received = {1}},
+        {.name = "stale input waiting before the command",
+         .steps = {{.value = 1, .write = kIoOk, .waitingInput = 0x77}},
+         .behaviour = Answering(Quickly),
+         .received = {1}},
+        {.name = "late reply, next command after it arrived",
+         .steps = {{.value = 1, .write = kIoOk, .read = kIoTimedOut},
+                   {.value = 2, .write = kIoOk, .pause = milliseconds(200)}},
+         .behaviour = Answering([](int report) { return milliseconds(report == 0 ? 600 : 5); }),
+         .received = {1, 2}},
+        {.name = "stuck write, then the next commands",
+         .steps = {{.value = 1, .write = kIoTimedOut, .atMost = milliseconds(650)},
+                   {.value = 2,  // refused at once: 1 is still stuck; a report comes meanwhile
+                    .write = kIoTimedOut,
+                    .atMost = milliseconds(60),
+                    .waitingInput = 0x77},
+                   {.value = 3, .write = kIoOk, .atMost = milliseconds(1500), .retryFor = milliseconds(1400)}},
+         .behaviour = stuckFirstWrite,
+         .received = {1, 3}},
+        {.name = "stuck write that fails in the end",
+         .steps = {{.value = 1, .write = kIoTimedOut, .atMost = milliseconds(650)},
+                   {.value = 2, .write = kIoOk, .atMost = milliseconds(1500), .retryFor = milliseconds(1400)}},
+         .behaviour =
+             [&](fakehid::Device& device) {
+                 stuckFirstWrite(device);
+                 device.writeErrno = [](int report) { return report == 0 ? ETIMEDOUT : 0; };
+             },
+         .received = {2}},
+        {.name = "unplugged during a stuck write, the next commands pressing on",
+         .steps = {{.value = 1, .write = kIoTimedOut, .atMost = milliseconds(650)},
+                   {.value = 2,
+                    .write = kIoTimedOut,
+                    .atMost = milliseconds(400),
+                    .retryFor = milliseconds(300),
+                    .unplugAfter = milliseconds(100)}},
+         .behaviour = [](fakehid::Device& device) { device.writeStall = [](int) { return milliseconds(5000); }; }},
+        {.name = "unplugged during the read",
+         .steps = {{.value = 1,
+                    .write = kIoOk,
+                    .read = kIoTimedOut,
+                    .atMost = milliseconds(400),
+                    .unplugAfter = milliseconds(100)},
+                   {.value = 2, .write = kIoTimedOut, .atMost = milliseconds(60)}},
+         .received = {1}},
+        {.name = "two top-level collections",
+         .steps = {{.value = 1, .write = kIoOk}},
+         .behaviour = Answering(Quickly),
+         .received = {1},
+         .collections = 2},
+        {.name = "numbered reports",
+         .steps = {{.value = 1, .write = kIoOk}},
+         .behaviour = Answering(Quickly, true),
+         .received = {1},
+         .descriptor = kNumberedDescriptor},
+        {.name = "no report descriptor",
+         .steps = {{.value = 1, .write = kIoNoCapabilities, .atMost = milliseconds(60)}},
+         .behaviour = Answering(Quickly),
+         .descriptor = {}},
+        {.name = "no access rights", .openErrno = EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto device = plugConverter(3, c.collections, c.openErrno, c.descriptor);
+        if (c.behaviour) c.behaviour(*device);
+        ControlPanelState state;
+        ASSERT_EQ(ScanDevices(*backend, state.deviceTable), 1);  // one row, however many collections
+        OpenFailure failure;
+        ASSERT_EQ(OpenDevice(*backend, state.deviceTable[0], &failure), 0);
+        platform::HidHandle* handle = state.deviceTable[0].handle.get();
+        if (c.openErrno) {  // listed, but it will not open, and the user is told why
+            EXPECT_EQ(handle, nullptr);
+            EXPECT_TRUE(failure.found);
+            EXPECT_EQ(failure.error, platform::OpenError::PermissionDenied);
+            continue;
+        }
+        ASSERT_NE(handle, nullptr);
+
+        for (const auto& step : c.steps) {
+            SCOPED_TRACE(step.value);
+            std::this_thread::sleep_for(step.pause);
+            if (step.waitingInput) device->sendInput({ReplyCarrying(*step.waitingInput, false)});
+            std::thread unplug;
+            if (step.unplugAfter)
+                unplug = std::thread([&, after = *step.unplugAfter] {
+                    std::this_thread::sleep_for(after);
+                    device->unplug();
+                });
+            uint8_t frame[kCommandFrameSize];
+            BuildCommandFrame(frame, 0xA2, step.value);
+            const auto start = Clock::now();
+            int written = WriteReport(handle, frame, kCommandFrameSize);
+            while (written != kIoOk && Clock::now() - start < step.retryFor) {
+                std::this_thread::sleep_for(milliseconds(2));
+                written = WriteReport(handle, frame, kCommandFrameSize);
+            }
+            EXPECT_EQ(written, step.write);
+            if (written == kIoOk) {
+                EXPECT_EQ(ReadReply(handle, state), step.read);
+                if (step.read == kIoOk) {
+                    EXPECT_EQ(state.replyBuffer[kValueOffset], step.value);
+                    EXPECT_EQ(state.replyBuffer[0], c.descriptor == kNumberedDescriptor ? 1 : 0);
+                }
+            }
+            EXPECT_LE(Clock::now() - start, step.atMost);
+            if (unplug.joinable()) unplug.join();
+        }
+        std::vector<uint8_t> received;
+        for (const auto& report : device->received()) received.push_back(report[18]);
+        EXPECT_EQ(received, c.received);
+        EXPECT_EQ(fakehid::OverlappingCalls(), 0) << "hidapi calls on one device overlapped";
+        state.deviceTable = {};
+        EXPECT_TRUE(closedWithin(*device, milliseconds(2000)));
+    }
+}
+
+TEST_F(HidapiPath, AHandleClosedDuringAStuckWriteIsClosedByTheWriterWhenTheWriteReturns) {
+    auto device = plugConverter(3);
+    device->writeStall = [](int) { return milliseconds(600); };
+    auto opened = backend->open(device->path(), platform::HidAccess::ReadWrite);
+    ASSERT_NE(opened.handle, nullptr);
+    const uint8_t report[4] = {0, 1, 2, 3};
+    EXPECT_EQ(opened.handle->write(report, milliseconds(100)), platform::IoStatus::TimedOut);
+    const auto start = Clock::now();
+    opened.handle.reset();
+    EXPECT_LT(Clock::now() - start, milliseconds(50));  // the caller does not wait for the write
+    EXPECT_EQ(device->openHandles(), 1);
+    EXPECT_TRUE(closedWithin(*device, milliseconds(2000)));
+    EXPECT_EQ(device->reportsReceived(), 1);  // timed out, but not given up: it got there
+    EXPECT_EQ(fakehid::OverlappingCalls(), 0);
+}
+
+TEST_F(HidapiPath, EnumerationNamesEachNodeOnceWithItsSysfsIdentity) {
+    auto converter = plugConverter(3, 2);
+    plugConverter(4);
+    fakehid::DeviceSetup stranger;  // a node that sysfs does not know
+    stranger.path = "/dev/hidraw-elsewhere";
+    stranger.vendorId = 0x046D;
+    fakehid::Plug(stranger);
+    const auto interfaces = backend->enumerate();
+    ASSERT_TRUE(interfaces);
+    ASSERT_EQ(interfaces->size(), 3u);
+    EXPECT_EQ((*interfaces)[0].path, converter->path());
+    EXPECT_EQ((*interfaces)[0].interfacePath, "\\\\?\\hid#vid_0483&pid_5750#hidraw&0013&0&0000#{1-3:1.0}");
+    EXPECT_EQ((*interfaces)[1].interfacePath, "\\\\?\\hid#vid_0483&pid_5750#hidraw&0014&0&0000#{1-4:1.0}");
+    EXPECT_EQ((*interfaces)[2].interfacePath, "/dev/hidraw-elsewhere");
+
+    DeviceTable table;
+    ASSERT_EQ(ScanDevices(*backend, table), 2);
+    EXPECT_EQ(table[0].addr, 0x13u);
+    EXPECT_EQ(table[1].addr, 0x14u);
+}
+
+TEST_F(HidapiPath, OpenTakesTheConverterOfTheRow) {
+    auto first = plugConverter(3);
+    auto second = plugConverter(4);
+    DeviceTable table;
+    ASSERT_EQ(ScanDevices(*backend, table), 2);
+    ASSERT_EQ(OpenDevice(*backend, table[1]), 0);
+    ASSERT_NE(table[1].handle, nullptr);
+    uint8_t frame[kCommandFrameSize];
+    BuildCommandFrame(frame, 0xA2, 9);
+    EXPECT_EQ(WriteReport(table[1].handle.get(), frame, kCommandFrameSize), kIoOk);
+    EXPECT_EQ(first->reportsReceived(), 0);
+    EXPECT_EQ(second->reportsReceived(), 1);
+    EXPECT_EQ(first->openHandles(), 0);
+}
+
+TEST_F(HidapiPath, OpenOfAMissingNodeSaysNotFound) {
+    const auto opened = backend->open(sysfs->root() + "/../dev/hidraw9", platform::HidAccess::ReadWrite);
+    EXPECT_EQ(opened.handle, nullptr);
+    EXPECT_EQ(opened.error, platform::OpenError::NotFound);
+    EXPECT_EQ(backend->open("/nonexistent/hidraw9", platform::HidAccess::AttributesOnly).error,
+              platform::OpenError::NotFound);
+}
+
+}  // namespace
