@@ -45,7 +45,7 @@ TEST_F(Discovery, RowsComeFromTheInterfacePathAndOpenTakesTheNode) {
     const auto interfaces = sim.backend().enumerate();
     ASSERT_EQ(interfaces->size(), 2u);
     EXPECT_EQ((*interfaces)[1].path, "/dev/hidraw1");
-    ASSERT_EQ(ScanDevices(sim.backend(), table), 2);
+    ASSERT_EQ(ScanDevices(sim.backend(), table, IsConverterModel), 2);
     EXPECT_EQ(table[0].addr, 0x2A6C0001u);
     EXPECT_EQ(table[1].addr, 0x2A6C1112u);
     EXPECT_EQ(tailOf(2), "{4d1e55b2-f16f-11cf-88cb-001111000030}");

@@ -16,6 +16,13 @@
 
 namespace {
 
+// The link alone: replies are read into its buffer; no model decodes them here.
+struct LinkState : DeviceLinkState {
+    bool decodeReply(uint8_t, const ReplyBuffer&) override { return false; }
+};
+
+bool IsConverterVersion(uint16_t versionNumber) { return versionNumber >= 1 && versionNumber <= 3; }
+
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -183,8 +190,8 @@ TEST_F(HidapiPath, Transactions) {
         SetUp();
         auto device = plugConverter(3, c.collections, c.openErrno, c.descriptor);
         if (c.behaviour) c.behaviour(*device);
-        ControlPanelState state;
-        ASSERT_EQ(ScanDevices(*backend, state.deviceTable), 1);  // one row, however many collections
+        LinkState state;
+        ASSERT_EQ(ScanDevices(*backend, state.deviceTable, IsConverterVersion), 1);  // one row, however many collections
         OpenFailure failure;
         ASSERT_EQ(OpenDevice(*backend, state.deviceTable[0], &failure), 0);
         platform::HidHandle* handle = state.deviceTable[0].handle.get();
@@ -266,7 +273,7 @@ TEST_F(HidapiPath, EnumerationNamesEachNodeOnceWithItsSysfsIdentity) {
     EXPECT_EQ((*interfaces)[2].interfacePath, "/dev/hidraw-elsewhere");
 
     DeviceTable table;
-    ASSERT_EQ(ScanDevices(*backend, table), 2);
+    ASSERT_EQ(ScanDevices(*backend, table, IsConverterVersion), 2);
     EXPECT_EQ(table[0].addr, 0x13u);
     EXPECT_EQ(table[1].addr, 0x14u);
 }
@@ -275,7 +282,7 @@ TEST_F(HidapiPath, OpenTakesTheConverterOfTheRow) {
     auto first = plugConverter(3);
     auto second = plugConverter(4);
     DeviceTable table;
-    ASSERT_EQ(ScanDevices(*backend, table), 2);
+    ASSERT_EQ(ScanDevices(*backend, table, IsConverterVersion), 2);
     ASSERT_EQ(OpenDevice(*backend, table[1]), 0);
     ASSERT_NE(table[1].handle, nullptr);
     uint8_t frame[kCommandFrameSize];
