@@ -2,11 +2,11 @@
 
 #include "panels/common/PageBackground.h"
 #include "widgets/CButtonST.h"
+#include "widgets/CMyGroupBox.h"
 #include "widgets/Scale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +46,7 @@ QWidget* MakeControl(const PageControl& c, QWidget* parent) {
     case ControlKind::CheckBox: return new QCheckBox(text, parent);
     case ControlKind::RadioButton: return new QRadioButton(text, parent);
     case ControlKind::Slider: return new QSlider(Qt::Horizontal, parent);
-    case ControlKind::GroupBox: return new QGroupBox(text, parent);
+    case ControlKind::GroupBox: return new CMyGroupBox(text, parent);
     case ControlKind::Frame: return new QWidget(parent);
     }
     return nullptr;
@@ -61,7 +61,11 @@ CPanelPage::CPanelPage(QWidget* parent, ControlPanelState* state) : QWidget(pare
 }
 
 void CPanelPage::createFromTemplate(std::span<const PageControl> controls, const DialogFont& font) {
-    createControls(controls, [&font](const DialogRect& r) { return DialogRectToPixels(r, font); });
+    // A dialog unit is a share of the template font, which grows with the dpi the layout
+    // uses (96 where the toolkit scales the whole window itself).
+    const DialogFont atDpi{font.xNumerator * state_.dpiX, font.xDenominator * 96, font.yNumerator * state_.dpiY,
+                           font.yDenominator * 96};
+    createControls(controls, [atDpi](const DialogRect& r) { return DialogRectToPixels(r, atDpi); });
 }
 
 void CPanelPage::createFromDesign(std::span<const PageControl> controls) {

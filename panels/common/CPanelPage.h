@@ -33,7 +33,7 @@ public:
 
 protected:
     // Creates every control of the template as a child, named and placed. Positions and sizes
-    // are dialog units of `font`.
+    // are dialog units of `font` at 96 dpi, scaled by the state's dpi.
     void createFromTemplate(std::span<const PageControl> controls, const DialogFont& font = kShellDlg8);
     // The same with positions and sizes in pixels of a 96-dpi screen, scaled by the state's dpi.
     void createFromDesign(std::span<const PageControl> controls);

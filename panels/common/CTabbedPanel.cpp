@@ -36,8 +36,11 @@ CTabbedPanel::CTabbedPanel(QWidget* parent, ControlPanelState* state, const char
     setAttribute(Qt::WA_DeleteOnClose);
     installEventFilter(this);
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        auto* button = new CButtonST(QString::fromLatin1(tabs_[i].templateText), this);
+        // The picture is the whole button: the template's text ("A1") is never drawn, the
+        // caption serves those who cannot see the picture.
+        auto* button = new CButtonST(this);
         button->setObjectName(QStringLiteral("tab%1").arg(i + 1));
+        button->setAccessibleName(QString::fromLatin1(tabs_[i].caption));
         button->installEventFilter(this);
         const int n = static_cast<int>(i) + 1;
         connect(button, &QAbstractButton::clicked, this, [this, n] { selectPage(n); });
