@@ -65,26 +65,43 @@ void CPanelPage::createFromTemplate(std::span<const PageControl> controls, const
     // uses (96 where the toolkit scales the whole window itself).
     const DialogFont atDpi{font.xNumerator * state_.dpiX, font.xDenominator * 96, font.yNumerator * state_.dpiY,
                            font.yDenominator * 96};
-    createControls(controls, [atDpi](const DialogRect& r) { return DialogRectToPixels(r, atDpi); });
+    createControls(controls, [atDpi](const DialogRect& r) { return DialogRectToPixels(r, atDpi); }, true);
 }
 
 void CPanelPage::createFromDesign(std::span<const PageControl> controls) {
     const int dpiX = state_.dpiX;
     const int dpiY = state_.dpiY;
-    createControls(controls, [dpiX, dpiY](const DialogRect& r) { return ScaleRect(r.x, r.y, r.width, r.height, dpiX, dpiY); });
+    createControls(
+        controls, [dpiX, dpiY](const DialogRect& r) { return ScaleRect(r.x, r.y, r.width, r.height, dpiX, dpiY); }, false);
 }
 
 void CPanelPage::createControls(std::span<const PageControl> controls,
-                                const std::function<QRect(const DialogRect&)>& place) {
+                                const std::function<QRect(const DialogRect&)>& place, bool droppedListHeights) {
     for (const PageControl& c : controls) {
         QWidget* widget = MakeControl(c, this);
         widget->setObjectName(QString::fromLatin1(c.name));
         QRect r = place(c.rect);
+        // A template gives a drop-down list the height it has when dropped down; closed, it
+        // is as high as its one line needs.
+        if (c.kind == ControlKind::List && droppedListHeights) r.setHeight(std::min(r.height(), widget->sizeHint().height()));
+        const QSize needed = widget->sizeHint();
         if (c.kind == ControlKind::Label) {
             // A right-aligned label whose text is wider than its place in this font grows to
             // the left rather than losing the start of its text.
-            const int needed = widget->sizeHint().width();
-            if (needed > r.width()) r.setLeft(std::max(0, r.right() + 1 - needed));
+            if (needed.width() > r.width()) r.setLeft(std::max(0, r.right() + 1 - needed.width()));
+        }
+        if (c.kind == ControlKind::Label || c.kind == ControlKind::Text) {
+            // A font taller than the template's keeps its descenders: the text grows downwards.
+            if (needed.height() > r.height()) r.setHeight(needed.height());
+        }
+        if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::RadioButton) {
+            // A box or button smaller than its indicator grows to the right and around its
+            // middle line, so that the indicator stays whole and beside its label.
+            if (needed.width() > r.width()) r.setWidth(needed.width());
+            if (needed.height() > r.height()) {
+                const int top = r.top() - (needed.height() - r.height()) / 2;
+                r = QRect(r.left(), top, r.width(), needed.height());
+            }
         }
         widget->setGeometry(r);
         widget->setVisible(c.visible);

@@ -1,7 +1,10 @@
 #include "panels/kv4470/CMyKV4470.h"
 
-#include "panels/kv4470/CKV4470_Ststus.h"
+#include "panels/kv4470/CKV4470_Audio.h"
+#include "panels/kv4470/CKV4470_Output.h"
+#include "panels/kv4470/CKV4470_Overlay.h"
 #include "panels/kv4470/CKV4470_Placeholder.h"
+#include "panels/kv4470/CKV4470_Ststus.h"
 #include "widgets/Scale.h"
 
 #include <QLabel>
@@ -22,17 +25,14 @@ QWidget* MakePlaceholder(QWidget* panel, ControlPanelState* state) {
     return new CKV4470_Placeholder(Caption, panel, state);
 }
 
-constexpr char kOutputCaption[] = "SCALING / OUTPUT";
-constexpr char kAudioCaption[] = "AUDIO";
-constexpr char kOverlaysCaption[] = "TEXT OVERLAYS";
 constexpr char kFuncCaption[] = "FUNC";
 
 // Tab images keep their pixel sizes; positions are design pixels of a 96-dpi screen.
 const std::array<TabSpec, 5> kTabs{{
     {"A1", "STATUS", TabGlyph::Status, QPoint(76, 34), QSize(50, 75), MakePage<CKV4470_Ststus>},
-    {"A2", kOutputCaption, TabGlyph::Plug, QPoint(152, 32), QSize(100, 75), MakePlaceholder<kOutputCaption>},
-    {"A3", kAudioCaption, TabGlyph::Speaker, QPoint(275, 30), QSize(55, 75), MakePlaceholder<kAudioCaption>},
-    {"A4", kOverlaysCaption, TabGlyph::LetterT, QPoint(360, 34), QSize(85, 75), MakePlaceholder<kOverlaysCaption>},
+    {"A2", "SCALING / OUTPUT", TabGlyph::Plug, QPoint(152, 32), QSize(100, 75), MakePage<CKV4470_Output>},
+    {"A3", "AUDIO", TabGlyph::Speaker, QPoint(275, 30), QSize(55, 75), MakePage<CKV4470_Audio>},
+    {"A4", "TEXT OVERLAYS", TabGlyph::LetterT, QPoint(360, 34), QSize(85, 75), MakePage<CKV4470_Overlay>},
     {"A5", kFuncCaption, TabGlyph::Sliders, QPoint(480, 30), QSize(55, 75), MakePlaceholder<kFuncCaption>},
 }};
 

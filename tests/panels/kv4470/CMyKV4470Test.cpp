@@ -1,6 +1,9 @@
 // The KV4470 panel and its status page on a simulated KV4470.
 
 #include "panels/common/TabArtwork.h"
+#include "panels/kv4470/CKV4470_Audio.h"
+#include "panels/kv4470/CKV4470_Output.h"
+#include "panels/kv4470/CKV4470_Overlay.h"
 #include "panels/kv4470/CKV4470_Placeholder.h"
 #include "panels/kv4470/CKV4470_Ststus.h"
 #include "panels/kv4470/CMyKV4470.h"
@@ -19,6 +22,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -111,10 +115,17 @@ TEST(CMyKV4470, TabLifeCycle) {
     EXPECT_EQ(p.panel->currentPage(), first);
     EXPECT_EQ(kv.commands(), kCheck);
 
+    const std::function<bool(QWidget*)> isPage[] = {
+        [](QWidget* w) { return qobject_cast<CKV4470_Output*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<CKV4470_Audio*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<CKV4470_Overlay*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<CKV4470_Placeholder*>(w) != nullptr; },
+    };
     for (int n : {2, 3, 4, 5}) {
         p.panel->tabButton(n)->click();
         EXPECT_EQ(p.panel->chosenTab(), n);
-        EXPECT_TRUE(qobject_cast<CKV4470_Placeholder*>(p.panel->currentPage())) << n;
+        EXPECT_TRUE(isPage[n - 2](p.panel->currentPage())) << n;
+        EXPECT_TRUE(p.panel->currentPage()->isVisible()) << n;
         EXPECT_EQ(p.panel->currentPage()->geometry(), p.panel->pageRect());
     }
     EXPECT_FALSE(first) << "the status page is gone once another page is shown";

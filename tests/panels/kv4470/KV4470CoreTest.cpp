@@ -197,11 +197,13 @@ TEST(KV4470Transactions, ApplyAllSendsTheEightSettings) {
         EXPECT_EQ(payload, (std::vector<uint8_t>{c.code, 7, 3, 2, 1, 2, 55, 66})) << c.what;
         EXPECT_EQ(frames[0][27], 0) << c.what;
         EXPECT_EQ(kv.device->settings().outputCode, c.code) << c.what;
-        // The reply refreshes the settings; applyMode, overlay items and the row the device
-        // cannot express stay.
+        // The reply refreshes the settings but never applyMode or the overlay items; a row the
+        // device cannot hold comes back as the Follow Input it was sent.
         EXPECT_EQ(s.applyMode, 1) << c.what;
         EXPECT_EQ(s.overlayItems, before.overlayItems) << c.what;
-        if (c.outputFormat > 23) EXPECT_EQ(s.outputFormat, 0) << c.what;  // the device now follows its input
+        if (c.outputFormat > 23) {
+            EXPECT_EQ(s.outputFormat, 0) << c.what;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -165,6 +166,32 @@ TEST_F(MainWindowKV4470, StatusPageReturnsToAutoApply) {
     panel->SelectKV4470Page(1);
     EXPECT_EQ(window->kv4470Status.applyMode, 0);
     EXPECT_EQ(window->kv4470Status.overlayItems[0], 0);
+}
+
+// A change on a setting page reaches the device in Auto Apply and shows on the status page; in
+// Manual Apply it stays in the record, and the status page shows the device's value again.
+TEST_F(MainWindowKV4470, SettingsTravelThroughThePages) {
+    open();
+    CMyKV4470* panel = pick();
+    ASSERT_TRUE(panel);
+    const size_t afterCheck = device->acceptedFrames().size();
+
+    panel->tabButton(2)->click();
+    panel->currentPage()->findChild<QComboBox*>("outputList")->setCurrentIndex(2);
+    EXPECT_EQ(device->acceptedFrames().size(), afterCheck + 1);
+    EXPECT_EQ(device->settings().outputCode, 0x81);
+    panel->tabButton(1)->click();
+    EXPECT_EQ(shown(panel, "outputEdit"), "1080p59.94");
+
+    window->kv4470Status.applyMode = 1;
+    panel->tabButton(2)->click();
+    const size_t before = device->acceptedFrames().size();
+    panel->currentPage()->findChild<QComboBox*>("avOutputList")->setCurrentIndex(1);
+    EXPECT_EQ(window->kv4470Status.avOutputType, 1);
+    EXPECT_EQ(device->acceptedFrames().size(), before);
+    panel->tabButton(1)->click();
+    EXPECT_EQ(shown(panel, "avOutputEdit"), "NTSC");
+    EXPECT_EQ(window->kv4470Status.applyMode, 0);
 }
 
 TEST_F(MainWindowKV4470, SilentDeviceWarnsOnceAndTheWindowComesBack) {

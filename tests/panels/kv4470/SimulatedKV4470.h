@@ -1,6 +1,7 @@
 #pragma once
-// A control panel state with one simulated KV4470 scanned, selected and opened. The pauses
-// of the PC-control check are recorded instead of slept.
+// A control panel state with one simulated KV4470 scanned, selected and opened, standing in
+// for the main dialog (g_pMainDlg) while it lives. The pauses of the PC-control check are
+// recorded instead of slept.
 
 #include "devicelink/DeviceDiscovery.h"
 #include "panels/models/ControlPanelState.h"
@@ -17,6 +18,7 @@ struct SimulatedKV4470 {
     std::shared_ptr<sim::KV4470Device> device;
     ControlPanelState state;
     std::vector<std::chrono::milliseconds> waits;
+    ControlPanelState* previousMainDlg = g_pMainDlg;
 
     explicit SimulatedKV4470(const sim::DeviceSetup& setup = {}) {
         device = sim.add<sim::KV4470Device>(setup);
@@ -24,7 +26,11 @@ struct SimulatedKV4470 {
         state.selectedDevice = 1;
         OpenDevice(sim.backend(), state.deviceTable[0]);
         state.wait = [this](std::chrono::milliseconds pause) { waits.push_back(pause); };
+        g_pMainDlg = &state;
     }
+    ~SimulatedKV4470() { g_pMainDlg = previousMainDlg; }
+    SimulatedKV4470(const SimulatedKV4470&) = delete;
+    SimulatedKV4470& operator=(const SimulatedKV4470&) = delete;
 
     // The command byte [17] of every frame the device accepted, in order.
     std::vector<uint8_t> commands() const {
