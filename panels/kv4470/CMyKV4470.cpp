@@ -20,12 +20,8 @@ QWidget* MakePage(QWidget* panel, ControlPanelState* state) {
     return new Page(panel, state);
 }
 
-template <const char* Caption>
-QWidget* MakePlaceholder(QWidget* panel, ControlPanelState* state) {
-    return new CKV4470_Placeholder(Caption, panel, state);
-}
-
-constexpr char kFuncCaption[] = "FUNC";
+// The function page is still to come.
+QWidget* MakeFuncPage(QWidget* panel, ControlPanelState* state) { return new CKV4470_Placeholder("FUNC", panel, state); }
 
 // Tab images keep their pixel sizes; positions are design pixels of a 96-dpi screen.
 const std::array<TabSpec, 5> kTabs{{
@@ -33,7 +29,7 @@ const std::array<TabSpec, 5> kTabs{{
     {"A2", "SCALING / OUTPUT", TabGlyph::Plug, QPoint(152, 32), QSize(100, 75), MakePage<CKV4470_Output>},
     {"A3", "AUDIO", TabGlyph::Speaker, QPoint(275, 30), QSize(55, 75), MakePage<CKV4470_Audio>},
     {"A4", "TEXT OVERLAYS", TabGlyph::LetterT, QPoint(360, 34), QSize(85, 75), MakePage<CKV4470_Overlay>},
-    {"A5", kFuncCaption, TabGlyph::Sliders, QPoint(480, 30), QSize(55, 75), MakePlaceholder<kFuncCaption>},
+    {"A5", "FUNC", TabGlyph::Sliders, QPoint(480, 30), QSize(55, 75), MakeFuncPage},
 }};
 
 // The divider line of the template: 513 x 15 pixels, a grey line across its middle.

@@ -31,7 +31,10 @@ protected:
         simulation.addForeignInterfaces();
         device = simulation.add<sim::KV4470Device>(setup);
         window = std::make_unique<CTaviselDlg>(simulation.backend());
-        window->wait = [this](std::chrono::milliseconds pause) { waits.push_back(pause); };
+        window->wait = [this](std::chrono::milliseconds pause) {
+            waits.push_back(pause);
+            for (auto* page : window->findChildren<CKV4470_Ststus*>()) pageShownDuringCheck |= page->isVisible();
+        };
         window->show();
         window->OnScan();
     }
@@ -59,6 +62,7 @@ protected:
     platform::ScopedMessageRecorder messages;
     std::unique_ptr<CTaviselDlg> window;
     std::vector<std::chrono::milliseconds> waits;
+    bool pageShownDuringCheck = false;
 };
 
 struct NameCase {
@@ -85,6 +89,7 @@ TEST_P(MainWindowKV4470Names, PickChecksAndTheDeviceKeepsItsName) {
     EXPECT_EQ(device->name(), c.held);
     EXPECT_EQ(shown(panel, "nameEdit"), c.shown);
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>(3, std::chrono::milliseconds(50)));
+    EXPECT_FALSE(pageShownDuringCheck) << "the page shows once the check is done";
     EXPECT_TRUE(messages.shown().empty());
 }
 
