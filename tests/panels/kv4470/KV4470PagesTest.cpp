@@ -412,8 +412,9 @@ TEST(KV4470Pages, ValuesOutsideTheListsChooseNothing) {
                 const bool firstEntryList = list->isHidden() && list->objectName() != "hdmiSourceList";
                 EXPECT_EQ(list->currentIndex(), firstEntryList ? 0 : -1) << c.what << " " << list->objectName().toStdString();
             }
-            if (which == Page::Audio)
+            if (which == Page::Audio) {
                 for (int k = 0; k < 4; ++k) EXPECT_FALSE(static_cast<CKV4470_Audio&>(*page).embedButton(k)->isChecked());
+            }
             if (which == Page::Overlay) {
                 EXPECT_EQ(Child<QSlider>(*page, "verticalSlider")->value(), 100);
                 EXPECT_EQ(Child<QLineEdit>(*page, "verticalEdit")->text(), QString::number(c.status.verticalMargin) + "%");
@@ -474,7 +475,10 @@ TEST(KV4470Pages, LayoutAndColours) {
         for (QLabel* label : page->findChildren<QLabel*>()) {
             EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(128, 128, 128));
             EXPECT_EQ(label->palette().color(QPalette::Window), QColor(46, 49, 54));
-            if (label->isVisible()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            if (label->isVisible()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+            }
         }
         for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
             if (qobject_cast<QComboBox*>(edit->parentWidget())) continue;
