@@ -19,4 +19,9 @@ std::u16string FromAnsiCodePage(std::string_view bytes);
 // UTF-8 of a UTF-16 text, for trace lines; an unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 
+// UTF-16 of a UTF-8 text (command-line arguments). A byte that does not begin a well-formed
+// sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short)
+// becomes U+FFFD and decoding goes on with the next byte.
+std::u16string FromUtf8(std::string_view text);
+
 }  // namespace platform

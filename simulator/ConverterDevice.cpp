@@ -24,7 +24,7 @@ void ConverterDevice::attach(platform::SimulatedBackend* backend, std::string pa
 
 std::chrono::milliseconds ConverterDevice::writeStall() const {
     std::lock_guard lock(mutex_);
-    return faults_.writeStall;
+    return faults_.writeStall + link_.writeStall;
 }
 
 std::vector<platform::SimulatedDevice::Reply> ConverterDevice::onOutputReport(std::span<const uint8_t> report) {
@@ -53,13 +53,23 @@ std::vector<platform::SimulatedDevice::Reply> ConverterDevice::onOutputReport(st
     reply.bytes[1] = envelope::kMagic1;
     reply.bytes[2] = faults_.wrongMagic ? 0x6D : envelope::kMagic2;
     fillReply(reply.bytes.data());
-    reply.delay = faults_.replyDelay;
+    reply.delay = faults_.replyDelay + link_.replyDelay;
     return {reply};
 }
 
 void ConverterDevice::setFaults(const ConverterFaults& faults) {
     std::lock_guard lock(mutex_);
     faults_ = faults;
+}
+
+void ConverterDevice::setLinkTiming(const LinkTiming& link) {
+    std::lock_guard lock(mutex_);
+    link_ = link;
+}
+
+void ConverterDevice::setInputFormat(uint8_t code) {
+    std::lock_guard lock(mutex_);
+    inputFormat_ = code;
 }
 
 void ConverterDevice::setPcControl(bool on) {

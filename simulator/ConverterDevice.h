@@ -3,6 +3,7 @@
 // commands and answers with its model's full-state reply. Faults can be switched on.
 
 #include "platform/hid/SimulatedBackend.h"
+#include "simulator/LinkTiming.h"
 
 #include <array>
 #include <chrono>
@@ -37,11 +38,15 @@ public:
 
     // What a test or the demo sets and reads; all of it thread-safe.
     void setFaults(const ConverterFaults& faults);
+    // The time the link takes, on top of any fault's delay.
+    void setLinkTiming(const LinkTiming& link);
     void setPcControl(bool on);
     bool pcControl() const;
     void setName(const std::string& name);  // raw bytes, as the device stores them (cut to its capacity)
     std::string name() const;
     void setFirmware(uint8_t hi, uint8_t lo);
+    // The code of the signal at the input, as the full-state reply reports it.
+    void setInputFormat(uint8_t code);
     int reportsReceived() const;  // well-formed or not
     int reportsRejected() const;  // failed the frame check
     std::vector<std::vector<uint8_t>> acceptedFrames() const;
@@ -64,12 +69,14 @@ protected:
     mutable std::mutex mutex_;  // guards the state of this class and of the model
     uint8_t firmwareHi_ = 0;
     uint8_t firmwareLo_ = 0;
+    uint8_t inputFormat_ = 0;
     bool pcControl_ = true;  // DIP switches at "Controls-PC"
 
 private:
     platform::SimulatedBackend* backend_ = nullptr;
     std::string path_;
     ConverterFaults faults_;
+    LinkTiming link_;
     std::string name_;
     int received_ = 0;
     int rejected_ = 0;

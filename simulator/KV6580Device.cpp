@@ -6,7 +6,10 @@
 
 namespace sim {
 
-KV6580Device::KV6580Device() { firmwareHi_ = 10, firmwareLo_ = 23; }
+KV6580Device::KV6580Device() {
+    firmwareHi_ = 10, firmwareLo_ = 23;
+    inputFormat_ = 18;  // 1080p60
+}
 
 uint16_t KV6580Device::model() const { return kModelKV6580; }
 
@@ -18,11 +21,6 @@ KV6580Device::Settings KV6580Device::settings() const {
 void KV6580Device::setSettings(const Settings& settings) {
     std::lock_guard lock(mutex_);
     settings_ = settings;
-}
-
-void KV6580Device::setInputStatus(uint8_t code) {
-    std::lock_guard lock(mutex_);
-    inputStatus_ = code;
 }
 
 void KV6580Device::apply(const uint8_t* frame) {
@@ -42,7 +40,7 @@ void KV6580Device::fillReply(uint8_t* reply) const {
     reply[kReplyCommandOffset] = kKV6580ReplyCommand;
     reply[kFirmwareHi] = firmwareHi_;
     reply[kFirmwareLo] = firmwareLo_;
-    reply[kInputStatus] = inputStatus_;
+    reply[kInputStatus] = inputFormat_;
     reply[kScalingCode] = settings_.scalingCode;
     reply[kSource] = settings_.source;
     reply[kAudio] = settings_.audio;

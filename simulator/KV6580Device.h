@@ -17,7 +17,6 @@ public:
     uint16_t model() const override;
     Settings settings() const;
     void setSettings(const Settings& settings);
-    void setInputStatus(uint8_t code);
 
 protected:
     void apply(const uint8_t* frame) override;
@@ -25,7 +24,6 @@ protected:
 
 private:
     Settings settings_;
-    uint8_t inputStatus_ = 18;  // 1080p60
 };
 
 }  // namespace sim

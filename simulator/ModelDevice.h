@@ -5,8 +5,8 @@
 
 namespace sim {
 
-// What the models with custom setting slots share: their settings, the detected input
-// format and the two slots the device keeps settings in.
+// What the models with custom setting slots share: their settings and the two slots the
+// device keeps settings in.
 template <typename Settings>
 class ModelDevice : public ConverterDevice {
 public:
@@ -17,10 +17,6 @@ public:
     void setSettings(const Settings& settings) {
         std::lock_guard lock(mutex_);
         settings_ = settings;
-    }
-    void setInputFormat(uint8_t code) {
-        std::lock_guard lock(mutex_);
-        inputFormat_ = code;
     }
     Settings customSlot(int slot) const {  // 1 or 2
         std::lock_guard lock(mutex_);
@@ -34,7 +30,6 @@ protected:
     }
 
     Settings settings_{};
-    uint8_t inputFormat_ = 0;
 
 private:
     std::array<Settings, 2> slots_{};

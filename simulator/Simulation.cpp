@@ -6,6 +6,7 @@
 #include "simulator/KV6581Device.h"
 #include "simulator/OptionText.h"
 #include "panels/models/ModelTable.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,8 +69,13 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
                 return std::nullopt;
             }
             setup.firmware = {static_cast<uint8_t>(hi), static_cast<uint8_t>(lo)};
+        } else if (key == "input" && ParseNumber(value, number, 0, 255)) {
+            setup.input = static_cast<uint8_t>(number);
         } else if (key == "name") {
-            setup.name = value;
+            // The command line is UTF-8; the device holds its name in the programs' code page.
+            setup.name = platform::ToAnsiCodePage(platform::FromUtf8(value));
+        } else if (key == "link" && (value == "full" || value == "instant")) {
+            setup.link = value == "full" ? FullSpeedLink() : LinkTiming{};
         } else if (key == "dip" && (value == "pc" || value == "off")) {
             setup.pcControl = value == "pc";
         } else if (key == "silent" && !hasValue) {
@@ -125,7 +131,12 @@ std::string SimulationHelp() {
            "                        DEVICES is a comma-separated list of MODEL[:OPTION]...;\n"
            "                        MODEL is kv4470, kv6581 or kv6580 (default: one of each).\n"
            "                        Options: fw=HI.LO (firmware bytes, e.g. fw=12.44),\n"
-           "                        name=TEXT, dip=pc|off (DIP switches at PC control or not),\n"
+           "                        input=CODE (format code of the input signal, 0..255;\n"
+           "                        default: the model's code of a 1080p60 signal),\n"
+           "                        name=TEXT (kept in the Windows-1252 code page),\n"
+           "                        dip=pc|off (DIP switches at PC control or not),\n"
+           "                        link=full|instant (full: USB full-speed timing, 10 ms per\n"
+           "                        report out and 1 ms per reply; default instant),\n"
            "                        silent (never answers), late=MS (answers after MS ms),\n"
            "                        badmagic (answers with a wrong envelope), stall=MS (writes\n"
            "                        stay stuck MS ms), unplug-after=N (gone after N reports),\n"
@@ -169,6 +180,15 @@ std::string Simulation::ModelName(uint16_t model) {
     return lower;
 }
 
+uint8_t Simulation::DefaultInputFormat(uint16_t model) {
+    switch (model) {
+    case kModelKV4470: return 31;  // SDI input
+    case kModelKV6581: return 64;  // HDMI input
+    case kModelKV6580: return 18;
+    default: return 0;
+    }
+}
+
 std::string Simulation::InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance) {
     char path[160];
     std::snprintf(path, sizeof path, "\\\\?\\hid#vid_%04x&pid_%04x#7&%x&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
@@ -180,7 +200,9 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     auto device = MakeConverter(setup.model);
     if (!device) return nullptr;
     if (setup.firmware) device->setFirmware(setup.firmware->first, setup.firmware->second);
+    device->setInputFormat(setup.input.value_or(DefaultInputFormat(device->model())));
     if (setup.name) device->setName(*setup.name);
+    device->setLinkTiming(setup.link);
     device->setPcControl(setup.pcControl);
     device->setFaults(setup.faults);
     if (auto kv6581 = std::dynamic_pointer_cast<KV6581Device>(device)) {

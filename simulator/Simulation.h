@@ -5,6 +5,7 @@
 #include "platform/hid/SimulatedBackend.h"
 #include "simulator/BootloaderDevice.h"
 #include "simulator/ConverterDevice.h"
+#include "simulator/LinkTiming.h"
 
 #include <memory>
 #include <optional>
@@ -16,8 +17,10 @@ namespace sim {
 struct DeviceSetup {
     std::string model;  // "kv4470", "kv6581", "kv6580"
     std::optional<std::pair<uint8_t, uint8_t>> firmware;
-    std::optional<std::string> name;
+    std::optional<uint8_t> input;  // the input format code; unset: a 1080p60 signal
+    std::optional<std::string> name;  // the bytes the device holds (the programs' code page)
     bool pcControl = true;
+    LinkTiming link;  // what the USB link adds to every report
     bool permissionDenied = false;  // the interface refuses to be opened
     ConverterFaults faults;
     std::optional<BootloaderSetup> boot;  // model "boot": a converter for the upgrade tool
@@ -72,6 +75,9 @@ public:
     const std::vector<std::shared_ptr<ConverterDevice>>& converters() const { return converters_; }
 
     static std::string ModelName(uint16_t model);
+    // The input format code of a 1080p60 signal in the model's codes: what a converter sees
+    // unless its setup says otherwise.
+    static uint8_t DefaultInputFormat(uint16_t model);
     // An interface path in the form the HID class reports on Windows.
     static std::string InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance);
 

@@ -4,6 +4,7 @@
 // received; "floor_ratio" is the upgrade's wall time divided by that floor (best of the
 // runs), "us_per_report" the wall time per report.
 
+#include "simulator/LinkTiming.h"
 #include "simulator/Simulation.h"
 #include "upgrade/core/UpgradeTool.h"
 
@@ -106,8 +107,9 @@ void BM_FpgaUpgrade(benchmark::State& state) {
     for (auto _ : state) {
         sim::Simulation simulation;
         sim::BootloaderSetup setup;
-        setup.writeStall = 10 * packetTime;  // 577 bytes: 10 packets
-        setup.replyDelay = 1 * packetTime;   // 64 bytes: 1 packet
+        const sim::LinkTiming link = sim::FullSpeedLink(packetTime);
+        setup.writeStall = link.writeStall;
+        setup.replyDelay = link.replyDelay;
         setup.inputReportLength = 65;
         auto device = simulation.addBootloader(setup);
         QuietUi ui;

@@ -33,7 +33,8 @@ public:
 
 protected:
     // Creates every control of the template as a child, named and placed. Positions and sizes
-    // are dialog units of `font`.
+    // are dialog units of `font` at 96 dpi, scaled by the state's dpi; a list's height is
+    // its dropped-down height.
     void createFromTemplate(std::span<const PageControl> controls, const DialogFont& font = kShellDlg8);
     // The same with positions and sizes in pixels of a 96-dpi screen, scaled by the state's dpi.
     void createFromDesign(std::span<const PageControl> controls);
@@ -47,7 +48,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void createControls(std::span<const PageControl> controls, const std::function<QRect(const DialogRect&)>& place);
+    void createControls(std::span<const PageControl> controls, const std::function<QRect(const DialogRect&)>& place,
+                        bool droppedListHeights);
 
     ControlPanelState& state_;
 };

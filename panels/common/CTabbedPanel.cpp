@@ -36,11 +36,11 @@ CTabbedPanel::CTabbedPanel(QWidget* parent, ControlPanelState* state, const char
     setAttribute(Qt::WA_DeleteOnClose);
     installEventFilter(this);
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        // The image carries the label: the template's text is the button's name, never drawn
-        // (a button with a picture and a text would draw both side by side).
+        // The picture is the whole button: the template's text ("A1") is never drawn, the
+        // caption serves those who cannot see the picture.
         auto* button = new CButtonST(this);
         button->setObjectName(QStringLiteral("tab%1").arg(i + 1));
-        button->setAccessibleName(QString::fromLatin1(tabs_[i].templateText));
+        button->setAccessibleName(QString::fromLatin1(tabs_[i].caption));
         button->installEventFilter(this);
         const int n = static_cast<int>(i) + 1;
         connect(button, &QAbstractButton::clicked, this, [this, n] { selectPage(n); });

@@ -14,7 +14,7 @@ enum class ControlKind {
     CheckBox,
     RadioButton,
     Slider,       // horizontal track bar
-    GroupBox,
+    GroupBox,     // group frame (CMyGroupBox)
     Frame,        // a plain static that only marks an area
 };
 

@@ -1,8 +1,8 @@
 #pragma once
-// A margin slider acts when the user lets go of it with the left mouse button: a release
-// addressed to the slider (after a drag or a click on its groove) reports the slider's
-// position, whether it changed or not. Moves made with the keyboard or the mouse wheel move
-// the slider but report nothing.
+// A slider whose new position counts only when the user lets go of it with the left mouse
+// button: a release of the left button addressed to the slider (after a drag of its handle or
+// a click on its groove) reports the position. Keyboard and wheel moves report nothing. The
+// release still reaches the slider afterwards.
 
 #include <QObject>
 
@@ -13,7 +13,7 @@ class QSlider;
 class SliderRelease : public QObject {
     Q_OBJECT
 public:
-    // Watches `slider` (and is owned by it); `released` gets the position at each release.
+    // Watches `slider` (and lives as long as it); `released` gets the slider's position.
     SliderRelease(QSlider& slider, std::function<void(int position)> released);
 
 protected:
@@ -23,3 +23,6 @@ private:
     QSlider& slider_;
     std::function<void(int)> released_;
 };
+
+// Installs a SliderRelease on `slider`.
+SliderRelease* OnLeftButtonRelease(QSlider& slider, std::function<void(int position)> released);

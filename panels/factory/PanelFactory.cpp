@@ -1,6 +1,6 @@
 #include "panels/factory/PanelFactory.h"
 
-#include "panels/factory/PlaceholderPanel.h"
+#include "panels/kv4470/CMyKV4470.h"
 #include "panels/kv6580/CMyKV6580.h"
 #include "panels/kv6581/CMyKV6581.h"
 #include "panels/models/ModelTable.h"
@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::array<PanelEntry, 3> kPanels{{
-    {kModelKV4470, [](QWidget* parent) -> QWidget* { return new CPlaceholderPanel(QStringLiteral("KV4470"), parent); }},
+    {kModelKV4470, [](QWidget* parent) -> QWidget* { return new CMyKV4470(parent); }},
     {kModelKV6581, [](QWidget* parent) -> QWidget* { return new CMyKV6581(parent); }},
     {kModelKV6580, [](QWidget* parent) -> QWidget* { return new CMyKV6580(parent); }},
 }};

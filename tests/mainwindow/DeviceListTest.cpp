@@ -123,7 +123,9 @@ TEST_F(MainWindowTest, ConverterGoneSinceTheScanStillOpensItsPanelWithoutAHandle
     EXPECT_EQ(buttonText(1), kOpened + QStringLiteral("KV4470 >>"));
     EXPECT_TRUE(window().currentPanel);
     EXPECT_EQ(openHandles(), 0);
-    EXPECT_TRUE(messages.shown().empty());
+    // No open failure: only the panel's own word that the converter does not answer.
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].caption, "Err");
 }
 
 TEST_F(MainWindowTest, ConverterThatCannotBeOpenedIsMarkedAndTheUserToldWhy) {

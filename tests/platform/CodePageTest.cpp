@@ -24,3 +24,23 @@ TEST(CodePage, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(platform::ToAnsiCodePage(text), all);
     EXPECT_EQ(platform::ToUtf8(u"\u00e9\u20ac\U0001F600"), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
 }
+
+// Command-line text arrives as UTF-8; what cannot be decoded becomes U+FFFD, byte by byte.
+TEST(CodePage, Utf8DecodesWellFormedTextAndMarksTheRest) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"ascii", "Rack A", u"Rack A"},
+        {"two to four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", u"\u00e9\u20ac\U0001F600"},
+        {"stray continuation", "a\x80z", u"a\uFFFDz"},
+        {"cut short", "a\xe2\x82", u"a\uFFFD\uFFFD"},
+        {"overlong", "\xc0\xaf", u"\uFFFD\uFFFD"},
+        {"surrogate", "\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"latin-1 byte", "Caf\xe9!", u"Caf\uFFFD!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::FromUtf8(c.bytes), c.text) << c.what;
+    EXPECT_EQ(platform::ToUtf8(platform::FromUtf8("Studio \xc3\xa9 \xe2\x82\xac")), "Studio \xc3\xa9 \xe2\x82\xac");
+}

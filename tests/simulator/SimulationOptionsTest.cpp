@@ -1,6 +1,10 @@
+#include "devicelink/CommandFrame.h"
 #include "simulator/Simulation.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
 
 namespace {
 
@@ -25,6 +29,7 @@ TEST(SimulationOptions, DeviceListAndOptions) {
 
 TEST(SimulationOptions, MalformedArgumentsAreRefused) {
     for (const char* arg : {"--simulate=kv9999", "--simulate=kv4470:fw=300.1", "--simulate=kv4470:fw=12",
+                            "--simulate=kv4470:input=256", "--simulate=kv4470:input=", "--simulate=kv4470:link=slow",
                             "--simulate=kv6580:dip=maybe", "--simulate=kv6580:late=soon", "--simulate=kv6580:color=red",
                             "--sim-log"}) {
         std::string error;
@@ -39,6 +44,90 @@ TEST(SimulationOptions, DefaultSetHasOneOfEachModelAmongForeignInterfaces) {
     sim::Simulation simulation(options);
     ASSERT_EQ(simulation.converters().size(), 3u);
     EXPECT_EQ(simulation.backend().enumerate()->size(), 6u);
+}
+
+// Names on the command line are UTF-8; the device holds them as the programs send them, in
+// the Windows-1252 code page (one byte each), not as the UTF-8 bytes.
+TEST(SimulationOptions, NamesAreKeptInTheProgramsCodePage) {
+    const struct {
+        const char* arg;
+        std::string held;
+    } cases[] = {
+        {"--simulate=kv4470:name=Rack A", "Rack A"},
+        {"--simulate=kv4470:name=Caf\xc3\xa9 \xe2\x82\xac", "Caf\xe9 \x80"},
+        {"--simulate=kv4470:name=\xe4\xb8\xad", "?"},  // outside the code page
+        {"--simulate=kv4470:name=", ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto options = sim::ParseSimulationArguments({"prog", c.arg}, error);
+        ASSERT_TRUE(options) << c.arg << ": " << error;
+        sim::Simulation simulation(*options);
+        ASSERT_EQ(simulation.converters().size(), 1u);
+        EXPECT_EQ(simulation.converters()[0]->name(), c.held) << c.arg;
+    }
+}
+
+// What the full-state reply of each model reports at its input code.
+uint8_t InputCodeOf(sim::ConverterDevice& device) {
+    const uint8_t readAll[] = {0x50, 0x80, 0xA0};
+    const uint8_t command = readAll[device.model() - 1];
+    std::array<uint8_t, 577> frame{};
+    if (device.model() == 2)
+        BuildExtCommandFrame(frame.data(), command, 0);
+    else
+        BuildCommandFrame(frame.data(), command, 0);
+    const auto replies = device.onOutputReport(frame);
+    if (replies.empty()) return 0;
+    return replies[0].bytes[device.model() == 2 ? 22 : 21];
+}
+
+// Every model sees a signal unless told otherwise: 1080p60 in its own codes.
+TEST(SimulationOptions, InputIsASignalByDefaultAndCanBeChosen) {
+    std::string error;
+    const auto options =
+        sim::ParseSimulationArguments({"prog", "--simulate=kv4470,kv6581,kv6580,kv4470:input=5,kv6580:input=0"}, error);
+    ASSERT_TRUE(options) << error;
+    sim::Simulation simulation(*options);
+    const auto& c = simulation.converters();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(InputCodeOf(*c[0]), 31);
+    EXPECT_EQ(InputCodeOf(*c[1]), 64);
+    EXPECT_EQ(InputCodeOf(*c[2]), 18);
+    EXPECT_EQ(InputCodeOf(*c[3]), 5);
+    EXPECT_EQ(InputCodeOf(*c[4]), 0);
+}
+
+// link=full: a report takes 10 ms to go out and its reply 1 ms to come back.
+TEST(SimulationOptions, FullSpeedLinkTakesItsTime) {
+    std::string error;
+    const auto options = sim::ParseSimulationArguments({"prog", "--simulate=kv4470:link=full,kv4470:link=instant"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->devices[0].link.writeStall, std::chrono::milliseconds(10));
+    EXPECT_EQ(options->devices[0].link.replyDelay, std::chrono::milliseconds(1));
+    EXPECT_EQ(options->devices[1].link.writeStall, std::chrono::milliseconds(0));
+
+    sim::Simulation simulation(*options);
+    const auto& c = simulation.converters();
+    EXPECT_EQ(c[0]->writeStall(), std::chrono::milliseconds(10));
+    EXPECT_EQ(c[1]->writeStall(), std::chrono::milliseconds(0));
+    std::array<uint8_t, 577> frame{};
+    BuildCommandFrame(frame.data(), 0x50, 0);
+    const auto replies = c[0]->onOutputReport(frame);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].delay, std::chrono::milliseconds(1));
+    // A fault's delay comes on top of the link's.
+    sim::ConverterFaults late;
+    late.replyDelay = std::chrono::milliseconds(100);
+    c[0]->setFaults(late);
+    EXPECT_EQ(c[0]->onOutputReport(frame)[0].delay, std::chrono::milliseconds(101));
+}
+
+TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
+    const std::string help = sim::SimulationHelp();
+    for (const char* option : {"fw=", "input=", "name=", "dip=", "link=", "silent", "late=", "badmagic", "stall=",
+                               "unplug-after=", "denied"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 }  // namespace

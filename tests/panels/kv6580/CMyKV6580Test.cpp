@@ -41,7 +41,7 @@ TEST(CMyKV6580, OpeningShowsWhatTheDeviceHolds) {
     setup.name = "Studio 3";
     SimulatedKV6580 kv(setup);
     kv.device->setSettings({0x0D, 1, 1, 1});
-    kv.device->setInputStatus(13);
+    kv.device->setInputFormat(13);
 
     OpenPanel p(kv);
     EXPECT_EQ(p.shown("nameEdit"), "Studio 3");

@@ -14,7 +14,7 @@ TEST(KV6580Refresh, ReadsWhatTheDeviceHolds) {
     setup.name = "Studio 3";
     SimulatedKV6580 kv(setup);
     kv.device->setSettings({0x0C, 1, 1, 1});
-    kv.device->setInputStatus(13);
+    kv.device->setInputFormat(13);
 
     RefreshKV6580(kv.state);
 

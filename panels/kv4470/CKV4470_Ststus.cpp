@@ -1,0 +1,102 @@
+#include "panels/kv4470/CKV4470_Ststus.h"
+
+#include "panels/common/DipSwitchMessage.h"
+#include "panels/common/NameField.h"
+#include "panels/kv4470/KV4470Texts.h"
+#include "panels/kv4470/KV4470Transactions.h"
+#include "panels/models/NameRules.h"
+#include "platform/CodePage.h"
+#include "platform/Trace.h"
+#include "widgets/CButtonST.h"
+#include "widgets/SkinButtonSetups.h"
+#include "widgets/TypedLengthLimit.h"
+
+#include <QLineEdit>
+
+#include <array>
+
+using platform::Trace;
+
+namespace {
+
+constexpr auto L = ControlKind::Label;
+constexpr auto R = ControlKind::ReadOnly;
+// Dialog units of 8-point MS Shell Dlg.
+constexpr std::array<PageControl, 17> kTemplate{{
+    {"nameLabel", L, "Custom Name", {93, 14, 44, 8}},
+    {"nameEdit", ControlKind::Edit, "", {149, 12, 86, 12}},
+    {"saveButton", ControlKind::PushButton, "Save", {244, 12, 30, 13}},
+    {"firmwareLabel", L, "Firmware Version", {81, 34, 56, 8}},
+    {"firmwareEdit", R, "", {149, 32, 86, 12}},
+    {"inputLabel", L, "SDI Input Status", {84, 55, 53, 8}},
+    {"inputEdit", R, "", {149, 52, 86, 12}},
+    {"outputLabel", L, "HDMI Output Status", {72, 76, 65, 8}},
+    {"outputEdit", R, "", {149, 72, 86, 12}},
+    {"avOutputLabel", L, "AV Output Status", {44, 95, 93, 8}},
+    {"avOutputEdit", R, "", {149, 92, 86, 12}},
+    {"deEmbedLabel", L, "Audio De-Embedding Status", {46, 114, 91, 8}},
+    {"deEmbedEdit", R, "", {149, 112, 86, 12}},
+    {"embedLabel", L, "HDMI Audio Embedding Status", {39, 135, 98, 8}},
+    {"embedEdit", R, "", {149, 132, 86, 12}},
+    {"colorSpaceLabel", L, "HDMI Color Space", {79, 156, 58, 8}},
+    {"colorSpaceEdit", R, "", {149, 152, 86, 12}},
+}};
+
+}  // namespace
+
+CKV4470_Ststus::CKV4470_Ststus(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+    setObjectName(QStringLiteral("statusPage"));
+    OnInitDialog();
+}
+
+CKV4470_Ststus::~CKV4470_Ststus() { Trace("CKV4470_Ststus destroyed\n"); }
+
+void CKV4470_Ststus::OnInitDialog() {
+    createFromTemplate(kTemplate);
+    nameEdit_ = control<QLineEdit>("nameEdit");
+    saveButton_ = control<CButtonST>("saveButton");
+    connect(saveButton_, &QAbstractButton::clicked, this, &CKV4470_Ststus::OnSave);
+    onEnterConsumed = [this](QWidget* focus) {
+        if (focus == nameEdit_) Trace("kv4470 Enter in the name field ignored\n");
+    };
+
+    pcControl_ = ProbeKV4470PcControl(state());
+    if (pcControl_ == PcControl::Ignored) ShowDipSwitchMessage();
+
+    showName();
+    showReadOuts();
+    finishPage(kReadOutPageColours);
+    SetUpSkinColourButton(*saveButton_);
+}
+
+void CKV4470_Ststus::showName() {
+    const std::u16string& name = state().kv4470Name;
+    if (name.size() > 1)
+        Trace("kv4470 name from the device: %s\n", platform::ToUtf8(name).c_str());
+    else
+        Trace("kv4470 has no name of its own; showing the model\n");
+    nameLimit_ = AttachNameLimit(*nameEdit_);
+    nameLimit_->setText(QString::fromStdU16String(ShownName(name, "KV4470")));
+    nameEdit_->setCursorPosition(0);
+}
+
+void CKV4470_Ststus::showReadOuts() {
+    const KV4470Status& status = state().kv4470Status;
+    const auto show = [this](const char* name, const std::string& text) {
+        control<QLineEdit>(name)->setText(QString::fromStdString(text));
+    };
+    show("firmwareEdit", FirmwareText(status.firmwareHi, status.firmwareLo));
+    show("inputEdit", KV4470InputFormatText(status.inputFormat));
+    show("outputEdit", KV4470OutputFormatText(status));
+    show("avOutputEdit", KV4470AvOutputText(status.avOutputType));
+    show("deEmbedEdit", KV4470DeEmbedText(status.deEmbedSource));
+    show("embedEdit", KV4470EmbedText(status.embedSource));
+    show("colorSpaceEdit", KV4470ColorSpaceText(status.colorSpace));
+}
+
+// Sends the name as typed; nothing is read back or shown.
+void CKV4470_Ststus::OnSave() {
+    state().kv4470Name = nameEdit_->text().toStdU16String();
+    Trace("kv4470 save name: %s\n", nameEdit_->text().toUtf8().constData());
+    SendKV4470Name(state());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The KV4470 status page: each time it opens it reads the device, checks that the device
+// takes settings from the computer (warning when it does not), and shows the custom name and
+// seven read-outs. "Save" sends the name in the field.
+
+#include "panels/common/CPanelPage.h"
+#include "panels/models/PcControlCheck.h"
+
+class CButtonST;
+class QLineEdit;
+class TypedLengthLimit;
+
+class CKV4470_Ststus : public CPanelPage {
+    Q_OBJECT
+public:
+    explicit CKV4470_Ststus(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    ~CKV4470_Ststus() override;
+
+    // What the check found when the page opened.
+    PcControl pcControl() const { return pcControl_; }
+
+private:
+    void OnInitDialog();
+    void showName();
+    void showReadOuts();
+    void OnSave();
+
+    PcControl pcControl_ = PcControl::Ignored;
+    QLineEdit* nameEdit_ = nullptr;
+    TypedLengthLimit* nameLimit_ = nullptr;
+    CButtonST* saveButton_ = nullptr;
+};
