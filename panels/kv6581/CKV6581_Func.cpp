@@ -9,11 +9,12 @@
 
 namespace {
 
-// Dialog units of 8-point "MS Shell Dlg".
+// Dialog units of 8-point "MS Shell Dlg". The label is 10 units tall rather than 8, so that the
+// desktop's font keeps the descender of its "g".
 using namespace functionpage;
 constexpr auto B = ControlKind::PushButton;
 constexpr std::array<PageControl, 8> kTemplate{{
-    {"settingLabel", ControlKind::Label, "Setting", {65, 46, 24, 8}},
+    {"settingLabel", ControlKind::Label, "Setting", {65, 46, 24, 10}},
     {kSettingList, ControlKind::List, "", {101, 41, 89, 12}},
     {kApply, B, "Apply", {221, 41, 75, 14}},
     {kSaveSettings, B, "Save Settings", {65, 113, 105, 16}},
