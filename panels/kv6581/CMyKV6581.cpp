@@ -1,28 +1,25 @@
 #include "panels/kv6581/CMyKV6581.h"
 
-#include "panels/kv6581/CKV6581_PendingPage.h"
+#include "panels/kv6581/CKV6581_Func.h"
+#include "panels/kv6581/CKV6581_Output.h"
+#include "panels/kv6581/CKV6581_Overlay.h"
 #include "panels/kv6581/CKV6581_Status.h"
 
 #include <array>
 
 namespace {
 
-template <const char* Title>
-QWidget* PendingPage(QWidget* panel, ControlPanelState* state) {
-    return new CKV6581_PendingPage(Title, panel, state);
+template <typename Page>
+QWidget* MakePage(QWidget* panel, ControlPanelState* state) {
+    return new Page(panel, state);
 }
-
-constexpr char kOutputTitle[] = "SCALING / OUTPUT";
-constexpr char kOverlaysTitle[] = "TEXT OVERLAYS";
-constexpr char kFunctionTitle[] = "FUNC";
 
 // Positions in pixels of a 96-dpi screen (scaled); image sizes in pixels (not scaled).
 const std::array<TabSpec, 4> kTabs{{
-    {"b1", "STATUS", TabGlyph::Status, {76, 34}, {50, 75},
-     [](QWidget* panel, ControlPanelState* state) -> QWidget* { return new CKV6581_Status(panel, state); }},
-    {"B2", kOutputTitle, TabGlyph::Plug, {152, 32}, {100, 75}, PendingPage<kOutputTitle>},
-    {"B3", kOverlaysTitle, TabGlyph::LetterT, {275, 34}, {85, 75}, PendingPage<kOverlaysTitle>},
-    {"B4", kFunctionTitle, TabGlyph::Sliders, {380, 30}, {55, 75}, PendingPage<kFunctionTitle>},
+    {"b1", "STATUS", TabGlyph::Status, {76, 34}, {50, 75}, MakePage<CKV6581_Status>},
+    {"B2", "SCALING / OUTPUT", TabGlyph::Plug, {152, 32}, {100, 75}, MakePage<CKV6581_Output>},
+    {"B3", "TEXT OVERLAYS", TabGlyph::LetterT, {275, 34}, {85, 75}, MakePage<CKV6581_Overlay>},
+    {"B4", "FUNC", TabGlyph::Sliders, {380, 30}, {55, 75}, MakePage<CKV6581_Func>},
 }};
 
 }  // namespace

@@ -28,6 +28,11 @@ const std::array<const char*, 24> kKV6581OutputFormats = {
     "720p29.97",    "720p25",  "720p24",     "720p23.98", "625i50",  "525i60",     "525i59.94", "625i50_Cut",
 };
 
+const std::array<const char*, 16> kKV6581OutputFormats16 = {
+    "Follow Input", "1080p60", "1080p50", "1080p30", "1080p25", "1080p24", "1080i60", "1080i50",
+    "720p60",       "720p50",  "720p30",  "720p25",  "720p24",  "625i50",  "525i60",  "625i50_Cut",
+};
+
 const char* KV6581InputFormatText(uint8_t sdiOutputSource, uint8_t inputFormat) {
     if (sdiOutputSource != 0) return inputFormat < kAvInputs.size() ? kAvInputs[inputFormat] : "No Signal";
     if (inputFormat >= kFirstHdmiInput && inputFormat < kFirstHdmiInput + kHdmiInputs.size())

@@ -1,11 +1,13 @@
 #pragma once
-// What the KV6581 pages show: the status page's read-outs and the output format list.
+// What the KV6581 pages show: the status page's read-outs and the output page's lists.
 
 #include <array>
 #include <cstdint>
 
 // The output formats of the 24-row list (second firmware byte 17 or more), in row order.
 extern const std::array<const char*, 24> kKV6581OutputFormats;
+// The output formats of the 16-row list (older firmware), where the row is the device code.
+extern const std::array<const char*, 16> kKV6581OutputFormats16;
 
 // Input Source Format: the format code at the input that feeds the SDI output. The AV table
 // when `sdiOutputSource` is not 0 ("PAL" .. "PAL-60", else "No Signal"); the HDMI table when

@@ -1,13 +1,14 @@
 #include "panels/common/TabArtwork.h"
-#include "panels/kv6581/CKV6581_PendingPage.h"
 #include "panels/kv6581/CKV6581_Status.h"
 #include "panels/kv6581/CMyKV6581.h"
 #include "platform/MessageBox.h"
 #include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "tests/panels/kv6581/SliderDrag.h"
 #include "widgets/CButtonST.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -77,15 +78,15 @@ TEST(CMyKV6581, TabLifeCycle) {
 
     const struct {
         int tab;
-        const char* title;
-    } pending[] = {{2, "SCALING / OUTPUT"}, {3, "TEXT OVERLAYS"}, {4, "FUNC"}};
-    for (const auto& t : pending) {
+        const char* className;
+    } pages[] = {{2, "CKV6581_Output"}, {3, "CKV6581_Overlay"}, {4, "CKV6581_Func"}};
+    for (const auto& t : pages) {
         QPointer<QWidget> before = p.panel->currentPage();
         p.click(t.tab);
         EXPECT_FALSE(before) << "the old page is gone";
-        auto* page = qobject_cast<CKV6581_PendingPage*>(p.panel->currentPage());
+        QWidget* page = p.panel->currentPage();
         ASSERT_TRUE(page) << t.tab;
-        EXPECT_EQ(page->title(), t.title);
+        EXPECT_STREQ(page->metaObject()->className(), t.className);
         EXPECT_EQ(page->geometry(), p.panel->pageRect());
         EXPECT_EQ(p.panel->chosenTab(), t.tab);
         ExpectChosenImage(*p.panel, t.tab);
@@ -100,6 +101,44 @@ TEST(CMyKV6581, TabLifeCycle) {
     EXPECT_EQ(kv.state.kv6581Status.applyMode, 0);
     ExpectChosenImage(*p.panel, 1);
     EXPECT_TRUE(p.messages.shown().empty());
+}
+
+// Manual Apply across the pages: the output and overlays pages only write the record; Apply
+// on the function page sends all eight settings in one long frame, and the device takes them.
+TEST(CMyKV6581, ManualApplyHoldsTheChangesUntilApply) {
+    SimulatedKV6581 kv;
+    OpenPanel p(kv);
+    const size_t framesAtOpening = p.frames();
+    auto page = [&] { return p.panel->currentPage(); };
+    auto list = [&](const char* name) { return page()->findChild<QComboBox*>(name); };
+
+    p.click(4);
+    auto* apply = page()->findChild<CButtonST*>("applyButton");
+    EXPECT_TRUE(apply->isHidden());
+    list("settingList")->setCurrentIndex(1);
+    EXPECT_FALSE(apply->isHidden());
+
+    p.click(2);
+    list("outputFormatList")->setCurrentIndex(19);  // 720p23.98
+    list("sdiOutputSourceList")->setCurrentIndex(1);
+    list("sdiAudioSourceList")->setCurrentIndex(2);
+    p.click(3);
+    list("overlaysList")->setCurrentIndex(2);
+    Drag(*page()->findChild<QSlider*>("verticalMarginSlider"), 42);
+    Drag(*page()->findChild<QSlider*>("horizontalMarginSlider"), 9);
+    list("imageFlipList")->setCurrentIndex(1);
+    EXPECT_EQ(p.frames(), framesAtOpening) << "Manual Apply holds every change";
+
+    p.click(4);
+    EXPECT_EQ(list("settingList")->currentText(), "Manual Apply");
+    page()->findChild<CButtonST*>("applyButton")->click();
+    EXPECT_EQ(kv.settingsFrames(), (std::vector<std::vector<uint8_t>>{{0x8C, 1, 2, 2, 42, 9, 1, 0}}));
+    EXPECT_EQ(p.frames(), framesAtOpening + 1);
+    const sim::KV6581Settings held = kv.device->settings();
+    EXPECT_EQ(held.outputCode, 0x8C);
+    EXPECT_EQ(held.verticalMargin, 42);
+    EXPECT_EQ(held.imageFlip, 1);
+    EXPECT_EQ(kv.state.kv6581Status.applyMode, 1);
 }
 
 TEST(CMyKV6581, ClosingThePanelFreesItsPage) {

@@ -2,17 +2,19 @@
 // shows what the device holds and the device keeps its name.
 
 #include "mainwindow/CTaviselDlg.h"
-#include "panels/kv6581/CKV6581_PendingPage.h"
+#include "panels/kv6581/CKV6581_Output.h"
 #include "panels/kv6581/CKV6581_Status.h"
 #include "panels/kv6581/CMyKV6581.h"
 #include "platform/MessageBox.h"
 #include "simulator/KV6581Device.h"
 #include "simulator/Simulation.h"
+#include "tests/panels/kv6581/TemporaryCurrentDirectory.h"
 #include "widgets/CButtonST.h"
 #include "widgets/CColorButton.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -63,13 +65,46 @@ TEST_F(MainWindowKV6581, PickOpensThePanelOnTheStatusPage) {
     EXPECT_TRUE(messages.shown().empty());
 
     QTest::mouseClick(panel->tabButton(2), Qt::LeftButton);
-    EXPECT_TRUE(qobject_cast<CKV6581_PendingPage*>(panel->currentPage()));
+    EXPECT_TRUE(qobject_cast<CKV6581_Output*>(panel->currentPage()));
 
     // Picking the device again builds a new panel, on its status page.
     CMyKV6581* again = pick();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->chosenTab(), 1);
     EXPECT_TRUE(qobject_cast<CKV6581_Status*>(again->currentPage()));
+}
+
+// Through the main window as a user goes: a setting on each page reaches the device, and the
+// settings file brings it back after the defaults.
+TEST_F(MainWindowKV6581, SettingsThroughThePagesAndTheSettingsFile) {
+    TemporaryCurrentDirectory directory;
+    open({});
+    CMyKV6581* panel = pick();
+    ASSERT_TRUE(panel);
+    auto choose = [&](int tab, const char* list, int row) {
+        QTest::mouseClick(panel->tabButton(tab), Qt::LeftButton);
+        panel->currentPage()->findChild<QComboBox*>(list)->setCurrentIndex(row);
+    };
+    auto press = [&](const char* button) {
+        QTest::mouseClick(panel->currentPage()->findChild<CButtonST*>(button), Qt::LeftButton);
+    };
+    choose(2, "outputFormatList", 9);  // 1080i60
+    choose(3, "overlaysList", 1);      // OFF
+    EXPECT_EQ(device->settings().outputCode, 0x06);
+    EXPECT_EQ(device->settings().overlays, 1);
+
+    QTest::mouseClick(panel->tabButton(4), Qt::LeftButton);
+    press("saveSettingsButton");
+    press("loadDefaultsButton");
+    EXPECT_EQ(device->settings().outputCode, 0);
+    EXPECT_EQ(device->settings().overlays, 0);
+    press("loadSettingsButton");
+    EXPECT_EQ(device->settings().outputCode, 0x06);
+    EXPECT_EQ(device->settings().overlays, 1);
+    EXPECT_TRUE(messages.shown().empty());
+
+    QTest::mouseClick(panel->tabButton(1), Qt::LeftButton);
+    EXPECT_EQ(shown(panel, "outputEdit"), "1080i60");
 }
 
 TEST_F(MainWindowKV6581, DipWarningComesWithEveryPick) {

@@ -2,6 +2,7 @@
 // A control panel state with one simulated KV6581 scanned, selected and opened. The check's
 // 50 ms pauses are recorded rather than slept.
 
+#include "devicelink/CommandFrame.h"
 #include "devicelink/DeviceDiscovery.h"
 #include "panels/models/ControlPanelState.h"
 #include "panels/models/ModelTable.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SimulatedKV6581 {
@@ -39,6 +41,26 @@ struct SimulatedKV6581 {
         for (auto& frame : device->acceptedFrames())
             if (frame[17] == command) frames.push_back(frame);
         return frames;
+    }
+
+    // The extended setting commands the device accepted, as (command, value), reads left out.
+    std::vector<std::pair<uint8_t, uint8_t>> settingCommands() const {
+        std::vector<std::pair<uint8_t, uint8_t>> commands;
+        for (auto& frame : device->acceptedFrames()) {
+            const uint8_t command = frame[frame::kCommand];
+            if (command != 0x80 && command != kLongFrameClass) commands.emplace_back(command, frame[frame::kExtValue]);
+        }
+        return commands;
+    }
+
+    // The eight bytes of each long settings frame the device accepted.
+    std::vector<std::vector<uint8_t>> settingsFrames() const {
+        std::vector<std::vector<uint8_t>> payloads;
+        for (auto& frame : framesWith(kLongFrameClass))
+            if (frame[frame::kLongSubCommand] == kLongSettingsSubCommand)
+                payloads.emplace_back(frame.begin() + frame::kLongData,
+                                      frame.begin() + frame::kLongData + kLongSettingsSize);
+        return payloads;
     }
 
     // The long name frames' names, as the bytes before their zero.

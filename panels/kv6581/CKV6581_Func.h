@@ -1,0 +1,17 @@
+#pragma once
+// The KV6581 function page (tab 4): Auto or Manual Apply, Apply, the settings file
+// userSettings_kv6581.ini, the device's custom slots 1 and 2, and the defaults.
+
+#include "panels/common/CFunctionPage.h"
+
+class CKV6581_Func : public CFunctionPage {
+    Q_OBJECT
+public:
+    // Works on the KV6581 record of `state` (null: the main dialog's).
+    explicit CKV6581_Func(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    ~CKV6581_Func() override;
+};
+
+// The defaults of the eight settings: all 0 (Follow Input, HDMI, audio following the video,
+// overlays ON, no margins, no flip, no freeze). The apply mode, firmware and input stay.
+void LoadKV6581Defaults(ControlPanelState& state);

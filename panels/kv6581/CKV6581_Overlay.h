@@ -1,0 +1,33 @@
+#pragma once
+// The KV6581 overlays page (tab 3): the on-screen overlays, their vertical and horizontal
+// margins, the image flip and a freeze list that the page keeps hidden. It shows the record
+// when it opens and writes every change into it; in Auto Apply the change also goes to the
+// device at once. A margin acts when its track bar is let go with the left mouse button.
+
+#include "panels/common/CPanelPage.h"
+
+class QComboBox;
+class QLineEdit;
+class QSlider;
+
+class CKV6581_Overlay : public CPanelPage {
+    Q_OBJECT
+public:
+    // Reads and writes the KV6581 record of `state` (null: the main dialog's).
+    explicit CKV6581_Overlay(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    ~CKV6581_Overlay() override;
+
+private:
+    struct Margin {
+        QSlider* slider;
+        QLineEdit* edit;
+        uint8_t command;
+        uint8_t KV6581Status::* field;
+        const char* what;
+    };
+
+    void OnInitDialog();
+    void setUpMargin(const Margin& margin);
+    void OnMarginReleased(const Margin& margin, int position);
+    void connectSettingList(const char* name, uint8_t KV6581Status::* field, uint8_t command, const char* what);
+};
