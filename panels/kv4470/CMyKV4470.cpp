@@ -3,7 +3,7 @@
 #include "panels/kv4470/CKV4470_Audio.h"
 #include "panels/kv4470/CKV4470_Output.h"
 #include "panels/kv4470/CKV4470_Overlay.h"
-#include "panels/kv4470/CKV4470_Placeholder.h"
+#include "panels/kv4470/CKV4470_Func.h"
 #include "panels/kv4470/CKV4470_Ststus.h"
 #include "widgets/Scale.h"
 
@@ -21,7 +21,7 @@ QWidget* MakePage(QWidget* panel, ControlPanelState* state) {
 }
 
 // The function page is still to come.
-QWidget* MakeFuncPage(QWidget* panel, ControlPanelState* state) { return new CKV4470_Placeholder("FUNC", panel, state); }
+QWidget* MakeFuncPage(QWidget* panel, ControlPanelState* state) { return new CKV4470_Func(panel, state); }
 
 // Tab images keep their pixel sizes; positions are design pixels of a 96-dpi screen.
 const std::array<TabSpec, 5> kTabs{{

@@ -4,7 +4,7 @@
 #include "panels/kv4470/CKV4470_Audio.h"
 #include "panels/kv4470/CKV4470_Output.h"
 #include "panels/kv4470/CKV4470_Overlay.h"
-#include "panels/kv4470/CKV4470_Placeholder.h"
+#include "panels/kv4470/CKV4470_Func.h"
 #include "panels/kv4470/CKV4470_Ststus.h"
 #include "panels/kv4470/CMyKV4470.h"
 #include "panels/kv4470/KV4470Commands.h"
@@ -119,7 +119,7 @@ TEST(CMyKV4470, TabLifeCycle) {
         [](QWidget* w) { return qobject_cast<CKV4470_Output*>(w) != nullptr; },
         [](QWidget* w) { return qobject_cast<CKV4470_Audio*>(w) != nullptr; },
         [](QWidget* w) { return qobject_cast<CKV4470_Overlay*>(w) != nullptr; },
-        [](QWidget* w) { return qobject_cast<CKV4470_Placeholder*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<CKV4470_Func*>(w) != nullptr; },
     };
     for (int n : {2, 3, 4, 5}) {
         p.panel->tabButton(n)->click();

@@ -3,7 +3,7 @@
 #include "panels/kv6581/KV6581Transactions.h"
 #include "platform/MessageBox.h"
 #include "tests/panels/kv6581/SimulatedKV6581.h"
-#include "tests/panels/kv6581/TemporaryCurrentDirectory.h"
+#include "tests/support/TemporaryCurrentDirectory.h"
 #include "widgets/CButtonST.h"
 
 #include <gtest/gtest.h>

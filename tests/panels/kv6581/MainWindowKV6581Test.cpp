@@ -8,7 +8,7 @@
 #include "platform/MessageBox.h"
 #include "simulator/KV6581Device.h"
 #include "simulator/Simulation.h"
-#include "tests/panels/kv6581/TemporaryCurrentDirectory.h"
+#include "tests/support/TemporaryCurrentDirectory.h"
 #include "widgets/CButtonST.h"
 #include "widgets/CColorButton.h"
 

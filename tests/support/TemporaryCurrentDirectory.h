@@ -11,7 +11,7 @@
 struct TemporaryCurrentDirectory {
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
-                                 ("kv6581-" + std::to_string(::getpid()) + "-" +
+                                 ("cwd-" + std::to_string(::getpid()) + "-" +
                                   testing::UnitTest::GetInstance()->current_test_info()->name());
 
     TemporaryCurrentDirectory() {
