@@ -37,7 +37,6 @@ public:
     std::string idFieldText(flashlane::IdField) const override { return "0483"; }
     void setIdFieldText(flashlane::IdField, const std::string&) override {}
     void focusAndSelectIdField(flashlane::IdField) override {}
-    void keepAlive() override {}
     std::string path;
     std::string shown;
 };

@@ -27,15 +27,15 @@ class StepRunner {
 public:
     explicit StepRunner(ToolContext& context) : context_(context) {}
 
-    // Sends the report in frame_ and returns the number of bytes received.
+    // Sends the report in frame_ and returns the number of bytes received. Every step
+    // starts with a cleared receive buffer: a short reply cannot pass on bytes of the one
+    // before.
     int exchange(std::chrono::milliseconds limit) {
         ExchangeOptions options;
         options.limit = limit;
         options.writeLimit = context_.timing.writeLimit;
-        options.slice = context_.timing.keepAliveSlice;
-        options.keepAlive = [this] { context_.ui.keepAlive(); };
         options.onLinkLost = context_.onLinkLost;
-        return ExchangeReport(context_.link, frame_, false, options);
+        return ExchangeReport(context_.link, frame_, true, options);
     }
 
     bool command(uint8_t command, bool slow = false) {
@@ -53,14 +53,8 @@ public:
 
     void log(const char* text) { context_.ui.appendLog(text, true, true); }
 
-    // The fixed wait before the converter is looked for again; the window stays painted.
-    void wait(std::chrono::milliseconds duration) {
-        const auto end = Clock::now() + duration;
-        for (auto now = Clock::now(); now < end; now = Clock::now()) {
-            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, context_.timing.keepAliveSlice));
-            context_.ui.keepAlive();
-        }
-    }
+    // The fixed wait before the converter is looked for again.
+    void wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 private:
     ToolContext& context_;
@@ -219,12 +213,11 @@ void OnUpgrade(ToolContext& context) {
     UpgradeLink& link = context.link;
     UpgradeUi& ui = context.ui;
     if (link.connected.load() == 0 || !link.writeHandleValid() || link.transferBusy.load() == 1) return;
-    if (context.state.upgrading) return;
+    if (context.state.upgrading.exchange(true)) return;
     struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
+        std::atomic<bool>& flag;
         ~Running() { flag = false; }
-    } running(context.state.upgrading);
+    } running{context.state.upgrading};
 
     ui.setMcuVersionText(" ");
     ui.setFpgaVersionText(" ");

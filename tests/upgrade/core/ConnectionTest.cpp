@@ -1,3 +1,5 @@
+#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/upgrade/core/HidrawNodes.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/DeviceConnection.h"
 #include "upgrade/core/IapFrames.h"
@@ -182,4 +184,38 @@ TEST_F(Connection, WriteWatcherClearsTransferBusyWhenAWriteCompletes) {
     link().transferBusy.store(1);
     ASSERT_TRUE(QueryMcuVersion(tool->context(), QueryOrigin::Upgrade));
     EXPECT_TRUE(eventually([&] { return link().transferBusy.load() == 0; }));
+}
+
+TEST(RemovalNotice, OfTheDeviceBeforeItsRestartLeavesTheDeviceThatNowHasItsNode) {
+    sim::Simulation simulation;
+    auto device = simulation.addBootloader(FastLoader());
+    HidrawNodes nodes(simulation.backend());
+    FakeUpgradeUi ui;
+    UpgradeTool tool(nodes, ui, FastTiming());
+    tool.StartLinkWorkers();
+    tool.OnConnect();
+    ASSERT_EQ(tool.link().devicePath(), "/dev/hidraw0");
+
+    // The converter restarts into its loader during the MCU image and comes back at the same
+    // node; the notice of its removal arrives only after the rescan has opened the loader.
+    device->setFrameObserver([&](uint8_t command) {
+        if (command == 0x10) nodes.release();
+    });
+    ui.packagePath = fpk::Write(fpk::TempPath("restart.fpk"), {.images = {{"mcu", 1, {}, 0, fpk::Pattern(1500, 3)}}});
+    tool.OnUpgrade();
+    ui.pump();
+
+    ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.log());
+    EXPECT_EQ(ui.messages[0].text, "Upgrade success, please restart device");
+    EXPECT_EQ(device->restarts(), 1);
+    EXPECT_EQ(tool.link().devicePath(), "/dev/hidraw0");
+    EXPECT_EQ(tool.link().connected.load(), 1);
+    EXPECT_EQ(ui.status, "Upgrading...");
+
+    // The loader's own removal still counts.
+    device->unplugNow();
+    nodes.release();
+    EXPECT_EQ(tool.link().connected.load(), 0);
+    ui.pump();
+    EXPECT_EQ(ui.status, "Disconnected");
 }
