@@ -51,7 +51,7 @@ QString DefaultFileChooser(QWidget* owner) {
 template <typename Widget>
 Widget* Place(Widget* widget, UsbDlgControl id, const char* objectName) {
     widget->setObjectName(QLatin1String(objectName));
-    widget->setGeometry(DialogRectToPixels(UsbDlgControlTemplate(id).rect));
+    widget->setGeometry(UsbDlgRectToPixels(UsbDlgControlTemplate(id).rect));
     return widget;
 }
 
@@ -65,7 +65,7 @@ CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing,
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
-    setFixedSize(DialogSizeToPixels(kUsbDlgWidth, kUsbDlgHeight));
+    setFixedSize(UsbDlgSizeToPixels(kUsbDlgWidth, kUsbDlgHeight));
     setAcceptDrops(true);
 
     createVisibleControls();
@@ -313,7 +313,7 @@ void CUsbDlg::updateControls() {
     disconnectButton_->setEnabled(!busy_ && disconnectWanted_);
     for (QPushButton* button : {browseButton_, upgradeButton_, mcuVersionButton_, fpgaVersionButton_})
         button->setEnabled(!busy_);
-    packagePath_->setReadOnly(busy_);
+    packagePath_->setEnabled(!busy_);
 }
 
 bool CUsbDlg::onUiThread() const { return QThread::currentThread() == thread(); }

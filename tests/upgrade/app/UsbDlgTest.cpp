@@ -110,13 +110,13 @@ protected:
 TEST_F(UsbDlgTest, EveryControlOfTheTemplateSitsAtItsPlaceWithItsText) {
     makeWindow();
     EXPECT_EQ(dialog->windowTitle(), "Flashlane");
-    EXPECT_EQ(dialog->size(), QSize(660, 278));  // 440 x 171 dialog units
+    EXPECT_EQ(dialog->size(), QSize(660, 256));  // 440 x 171 dialog units of 9-point 宋体
 
     // Spot checks in pixels, worked out by hand from the template.
-    EXPECT_EQ(child<QPushButton>("connect")->geometry(), QRect(29, 42, 90, 44));
-    EXPECT_EQ(child<QLineEdit>("packagePath")->geometry(), QRect(212, 42, 368, 24));
-    EXPECT_EQ(child<QProgressBar>("progress")->geometry(), QRect(285, 86, 327, 26));
-    EXPECT_EQ(child<QLabel>("fpgaVersionText")->geometry(), QRect(339, 219, 282, 16));
+    EXPECT_EQ(child<QPushButton>("connect")->geometry(), QRect(28, 39, 90, 40));
+    EXPECT_EQ(child<QLineEdit>("packagePath")->geometry(), QRect(211, 39, 367, 22));
+    EXPECT_EQ(child<QProgressBar>("progress")->geometry(), QRect(285, 79, 327, 24));
+    EXPECT_EQ(child<QLabel>("fpgaVersionText")->geometry(), QRect(339, 202, 282, 15));
 
     // Every control of the template: shown, at its rectangle, with its text.
     const std::map<UsbDlgControl, const char*> names{
@@ -134,7 +134,7 @@ TEST_F(UsbDlgTest, EveryControlOfTheTemplateSitsAtItsPlaceWithItsText) {
         ASSERT_NE(widget, nullptr);
         SCOPED_TRACE(names.at(control.id));
         EXPECT_TRUE(widget->isVisible());
-        EXPECT_EQ(widget->geometry(), DialogRectToPixels(control.rect));
+        EXPECT_EQ(widget->geometry(), UsbDlgRectToPixels(control.rect));
         const QString text = QString::fromUtf8(control.text);
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             EXPECT_EQ(button->text(), text);
@@ -408,7 +408,7 @@ TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisab
             busyWhenLooked = dialog->isBusy();
             imagesWhenLooked = device->images().size();
             for (const char* name : buttons) enabledWhileBusy.push_back(child<QPushButton>(name)->isEnabled());
-            EXPECT_TRUE(path()->isReadOnly());
+            EXPECT_FALSE(path()->isEnabled());
         }, Qt::QueuedConnection);
     });
 
@@ -438,7 +438,7 @@ TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisab
     EXPECT_FALSE(connectEnabled());
     EXPECT_TRUE(disconnectEnabled());
     EXPECT_TRUE(child<QPushButton>("upgrade")->isEnabled());
-    EXPECT_FALSE(path()->isReadOnly());
+    EXPECT_TRUE(path()->isEnabled());
 }
 
 TEST_F(UsbDlgTest, ACloseRequestDuringAVersionQueryIsCarriedOutWhenItHasEnded) {
