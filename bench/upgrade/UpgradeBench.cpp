@@ -23,7 +23,7 @@ using namespace std::chrono;
 
 class QuietUi : public flashlane::UpgradeUi {
 public:
-    void appendLog(const std::string&, bool, bool) override {}
+    void AppendLog(const std::string&, bool, bool) override {}
     void postToUiThread(std::function<void()>) override {}
     void setStatusText(const std::string&) override {}
     void setMcuVersionText(const std::string&) override {}

@@ -353,7 +353,7 @@ QString CUsbDlg::logText() const { return messageLog_->toPlainText(); }
 
 // --- flashlane::UpgradeUi -----------------------------------------------------------------
 
-void CUsbDlg::appendLog(const std::string& text, bool withTime, bool withNewline) {
+void CUsbDlg::AppendLog(const std::string& text, bool withTime, bool withNewline) {
     QString message = FromUtf8(text);
     if (withTime) message += QStringLiteral(" (") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + ')';
     if (withNewline) message += QStringLiteral("\r\n");

@@ -77,7 +77,7 @@ public:
     flashlane::UpgradeTool& tool() { return *tool_; }
 
     // flashlane::UpgradeUi
-    void appendLog(const std::string& text, bool withTime, bool withNewline) override;
+    void AppendLog(const std::string& text, bool withTime, bool withNewline) override;
     void postToUiThread(std::function<void()> task) override;
     void setStatusText(const std::string& text) override;
     void setMcuVersionText(const std::string& text) override;

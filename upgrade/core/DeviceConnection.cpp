@@ -22,7 +22,7 @@ constexpr VariantTexts kConnectTexts{nullptr, "读访问打开设备成功", "�
 constexpr VariantTexts kRescanTexts{"Upgrading...", "Upgrading...", "Read failure", "Upgrading...",
                                     "Write failure", "Upgrading..."};
 
-void Log(UpgradeUi& ui, const std::string& text) { ui.appendLog(text, true, true); }
+void Log(UpgradeUi& ui, const std::string& text) { ui.AppendLog(text, true, true); }
 
 }  // namespace
 

@@ -32,7 +32,7 @@ void InputMonitorThread(UpgradeLink& link, UpgradeUi& ui, std::chrono::milliseco
         link.endMonitorRead();
         if (link.connected.load() != 1) continue;
         if (n > 0) {
-            ui.appendLog(line, false, true);
+            ui.AppendLog(line, false, true);
         } else if (n < 0 && read == link.readHandle()) {
             // The handle refused the read while still in use: the device is gone.
             if (onLinkLost) onLinkLost(handles.generation);

@@ -51,7 +51,7 @@ public:
         return received;
     }
 
-    void log(const char* text) { context_.ui.appendLog(text, true, true); }
+    void log(const char* text) { context_.ui.AppendLog(text, true, true); }
 
     // The fixed wait before the converter is looked for again.
     void wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
@@ -68,7 +68,7 @@ bool NextChunk(ToolContext& context, PackageReader& package, uint8_t* chunk, int
     const int want = remaining < static_cast<int>(kChunkSize) ? remaining : static_cast<int>(kChunkSize);
     n = package.ReadImageChunk(chunk, remaining);
     if (n != want) {
-        context.ui.appendLog(kFileEndsEarly, true, true);
+        context.ui.AppendLog(kFileEndsEarly, true, true);
         return false;
     }
     remaining -= n;
@@ -79,7 +79,7 @@ int FpgaSequence(ToolContext& context, PackageReader& package, const SingleFileI
     if (context.state.mcuIapMode == 0xFF) {
         platform::Trace("IAP error \n");
         if (!package.SkipImageData(record)) {
-            context.ui.appendLog(kFileEndsEarly, true, true);
+            context.ui.AppendLog(kFileEndsEarly, true, true);
             return iap::kFpgaBlock;
         }
         return kUpgradeOk;
@@ -184,7 +184,7 @@ void EndEarly(ToolContext& context, PackageReader& package) {
 void RefusePackage(ToolContext& context, PackageReader& package, const std::string& reason) {
     const std::string text = "Invalid upgrade file: " + reason + ".";
     platform::Trace("%s\n", text.c_str());
-    context.ui.appendLog(text, true, true);
+    context.ui.AppendLog(text, true, true);
     context.ui.showMessage(UiMessage{text, {}});
     EndEarly(context, package);
 }
@@ -258,7 +258,7 @@ void OnUpgrade(ToolContext& context) {
             SingleFileInfo& slot = context.state.records[static_cast<size_t>(i)];
             if (!package.ReadImageRecord(slot)) {
                 // Cut short since the check: fails like the data that are missing.
-                ui.appendLog(kFileEndsEarly, true, true);
+                ui.AppendLog(kFileEndsEarly, true, true);
                 code = iap::kFpgaBlock;
                 break;
             }
@@ -267,7 +267,7 @@ void OnUpgrade(ToolContext& context) {
     }
 
     if (code != kUpgradeOk) {
-        ui.appendLog(UpgradeErrorText(code), true, true);
+        ui.AppendLog(UpgradeErrorText(code), true, true);
         EndEarly(context, package);
         return;
     }

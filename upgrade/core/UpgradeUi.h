@@ -2,7 +2,7 @@
 // What the upgrade core needs from the window. The window implements it; tests use a fake.
 // Texts are UTF-8.
 //
-// Threads: appendLog() and postToUiThread() may be called from any thread (the worker
+// Threads: AppendLog() and postToUiThread() may be called from any thread (the worker
 // threads, the removal notices) and must return without waiting for the UI thread. Every
 // other call comes from the thread that runs the handler (Connect, a version query, an
 // upgrade), one handler at a time; the window decides which thread that is.
@@ -29,7 +29,7 @@ public:
     // --- any thread ---
     // Appends `text` to the message log; withTime adds " (hh:mm:ss)" with the local time,
     // withNewline adds "\r\n".
-    virtual void appendLog(const std::string& text, bool withTime, bool withNewline) = 0;
+    virtual void AppendLog(const std::string& text, bool withTime, bool withNewline) = 0;
     // Runs `task` later on the UI thread (queued).
     virtual void postToUiThread(std::function<void()> task) = 0;
 

@@ -321,17 +321,17 @@ TEST_F(UsbDlgTest, HiddenOptionsClearThePathAndClearEmptiesTheLog) {
         EXPECT_EQ(path()->text(), " ") << option;
     }
 
-    dialog->appendLog("first", false, true);
-    dialog->appendLog("second", true, false);
+    dialog->AppendLog("first", false, true);
+    dialog->AppendLog("second", true, false);
     EXPECT_TRUE(QRegularExpression("^first\nsecond \\(\\d\\d:\\d\\d:\\d\\d\\)$").match(dialog->logText()).hasMatch())
         << dialog->logText().toStdString();
     child<QPushButton>("clearLog")->click();
     EXPECT_EQ(dialog->logText(), "");
-    dialog->appendLog("fresh", false, false);
+    dialog->AppendLog("fresh", false, false);
     EXPECT_EQ(dialog->logText(), "fresh");
 
     // A line from another thread arrives through the UI thread's queue.
-    std::thread([this] { dialog->appendLog(" 00 A5 6C ", false, true); }).join();
+    std::thread([this] { dialog->AppendLog(" 00 A5 6C ", false, true); }).join();
     EXPECT_TRUE(eventually([&] { return dialog->logText() == "fresh 00 A5 6C \n"; }));
 }
 

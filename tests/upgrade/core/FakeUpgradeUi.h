@@ -13,7 +13,7 @@
 
 class FakeUpgradeUi : public flashlane::UpgradeUi {
 public:
-    void appendLog(const std::string& text, bool withTime, bool withNewline) override {
+    void AppendLog(const std::string& text, bool withTime, bool withNewline) override {
         std::lock_guard lock(mutex_);
         log_.push_back(text + (withTime ? " (time)" : "") + (withNewline ? "\n" : ""));
     }
