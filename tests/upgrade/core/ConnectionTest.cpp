@@ -120,8 +120,9 @@ TEST_F(Connection, OnlyTheRemovalOfTheDeviceInUseDisconnects) {
 
     device->unplugNow();
     EXPECT_EQ(link().connected.load(), 0);  // at once, on the notice's thread
-    ui.pump();
-    EXPECT_EQ(ui.status, "Disconnected");
+    // The disconnect is posted by the notice, or by the input monitor when its failed read
+    // came first.
+    EXPECT_TRUE(eventually([&] { return ui.status == "Disconnected"; }));
     EXPECT_TRUE(ui.connectEnabled);
     EXPECT_FALSE(ui.disconnectEnabled);
     EXPECT_FALSE(link().readHandle());
@@ -216,6 +217,10 @@ TEST(RemovalNotice, OfTheDeviceBeforeItsRestartLeavesTheDeviceThatNowHasItsNode)
     device->unplugNow();
     nodes.release();
     EXPECT_EQ(tool.link().connected.load(), 0);
-    ui.pump();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (ui.status != "Disconnected" && std::chrono::steady_clock::now() < end) {
+        ui.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(ui.status, "Disconnected");
 }
