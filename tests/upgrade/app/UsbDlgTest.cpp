@@ -35,7 +35,7 @@ namespace {
 
 flashlane::UpgradeTiming FastTiming() {
     flashlane::UpgradeTiming timing;
-    timing.rescanWait = 60ms;
+    timing.rescanWait = 100ms;
     timing.writeLimit = 200ms;
     timing.replyLimit = 150ms;
     timing.slowReplyLimit = 250ms;
@@ -45,7 +45,9 @@ flashlane::UpgradeTiming FastTiming() {
 
 sim::BootloaderSetup FastLoader() {
     sim::BootloaderSetup setup;
-    setup.restartDelay = 5ms;
+    // Leaves the bus 25 ms after acknowledging the enter command, well after the tool has
+    // read the acknowledgement, and is back 25 ms later, well before the rescan.
+    setup.restartDelay = 25ms;
     return setup;
 }
 
@@ -371,13 +373,11 @@ TEST_F(UsbDlgTest, UpgradeRefusesPathsWithoutThePackageExtension) {
 }
 
 TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisabled) {
-    auto setup = FastLoader();
-    setup.replyDelay = 2ms;  // the upgrade lasts a while after the requests below
-    auto device = simulation.addBootloader(setup);
+    auto device = simulation.addBootloader(FastLoader());
     makeWindow();
     click("connect");
     fpk::Package package;
-    package.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(60 * 512, 1)}, {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(3000, 2)}};
+    package.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(20 * 512, 1)}, {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(3000, 2)}};
     dialog->OnDropFiles({QString::fromStdString(fpk::Write(fpk::TempPath("window.fpk"), package))});
 
     // Expose events that reach the window (which then puts its painted image back on the
@@ -395,10 +395,12 @@ TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisab
 
     // At the fifth data block: another window uncovers this one, the user presses the close
     // box, and a look at the buttons, all as queued events, as the window system sends them.
+    // The upgrade waits at that block until the window has handled them (or two seconds).
     const char* buttons[] = {"connect", "disconnect", "browse", "upgrade", "mcuVersion", "fpgaVersion"};
     std::vector<bool> enabledWhileBusy;
     bool busyWhenLooked = false;
     size_t imagesWhenLooked = 0;
+    std::atomic<bool> looked{false};
     std::atomic<int> blocks{0};
     device->setFrameObserver([&](uint8_t command) {
         if (command != 0x41 || ++blocks != 5) return;
@@ -409,7 +411,10 @@ TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisab
             imagesWhenLooked = device->images().size();
             for (const char* name : buttons) enabledWhileBusy.push_back(child<QPushButton>(name)->isEnabled());
             EXPECT_FALSE(path()->isEnabled());
+            looked = true;
         }, Qt::QueuedConnection);
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        while (!looked && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
     });
 
     click("upgrade");
@@ -417,6 +422,7 @@ TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisab
     waitIdle();
 
     EXPECT_GE(recorder.exposedDuringTheUpgrade, 1);
+    EXPECT_TRUE(looked);
     EXPECT_TRUE(busyWhenLooked);
     EXPECT_LT(imagesWhenLooked, 2u);
     EXPECT_EQ(enabledWhileBusy, std::vector<bool>(std::size(buttons), false));
