@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test through CTest.
+# Installs what is needed, builds, and runs every test: the HID test programs once more under
+# AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzz targets over
+# their seeds, then the whole suite through CTest (its summary closes the output).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-cd "${BUILD_DIR:-build}"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
-cd "$OLDPWD"
 
-# The HID test programs once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# and with ThreadSanitizer, each in a build directory of its own (only these targets).
+# The HID test programs, built with the sanitizers, each in a build directory of its own
+# (only these targets).
 run_quietly() {  # shows a test program's output only when it fails
   local log
   log=$(mktemp)
@@ -28,3 +27,9 @@ for sanitizer in asan tsan; do
     run_quietly "$dir/tests/platform/$test"
   done
 done
+
+# The parsers' fuzz targets, built with clang, once over their seeds and past findings.
+scripts/fuzz.sh --seeds
+
+cd "${BUILD_DIR:-build}"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

@@ -29,7 +29,11 @@ std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, s
     BootloaderSetup setup;
     for (size_t i = 0; i < fields.size(); ++i) {
         const std::string& option = fields[i];
-        const auto [key, value, hasValue] = ReadOptionField(option);
+        // Named copies, not a structured binding: the lambdas below capture them.
+        const OptionField field = ReadOptionField(option);
+        const std::string& key = field.key;
+        const std::string& value = field.value;
+        const bool hasValue = field.hasValue;
         int number = 0;
         auto version = [&](uint8_t& out) {
             if (!ParseNumber(value, number, 0, 255)) return false;

@@ -24,7 +24,7 @@ using namespace std::chrono;
 
 class QuietUi : public flashlane::UpgradeUi {
 public:
-    void appendLog(const std::string&, bool, bool) override {}
+    void AppendLog(const std::string&, bool, bool) override {}
     void postToUiThread(std::function<void()>) override {}
     void setStatusText(const std::string&) override {}
     void setMcuVersionText(const std::string&) override {}
@@ -38,7 +38,6 @@ public:
     std::string idFieldText(flashlane::IdField) const override { return "0483"; }
     void setIdFieldText(flashlane::IdField, const std::string&) override {}
     void focusAndSelectIdField(flashlane::IdField) override {}
-    void keepAlive() override {}
     std::string path;
     std::string shown;
 };

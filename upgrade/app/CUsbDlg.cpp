@@ -5,7 +5,6 @@
 #include "upgrade/app/ElidedText.h"
 #include "upgrade/app/TypingLimit.h"
 #include "upgrade/app/UsbDlgLayout.h"
-#include "upgrade/app/UserInputBlocker.h"
 #include "upgrade/core/UpgradeTool.h"
 
 #include <QCloseEvent>
@@ -52,7 +51,7 @@ QString DefaultFileChooser(QWidget* owner) {
 template <typename Widget>
 Widget* Place(Widget* widget, UsbDlgControl id, const char* objectName) {
     widget->setObjectName(QLatin1String(objectName));
-    widget->setGeometry(DialogRectToPixels(UsbDlgControlTemplate(id).rect));
+    widget->setGeometry(UsbDlgRectToPixels(UsbDlgControlTemplate(id).rect));
     return widget;
 }
 
@@ -60,32 +59,13 @@ QString TemplateText(UsbDlgControl id) { return QString::fromUtf8(UsbDlgControlT
 
 }  // namespace
 
-class CUsbDlg::BusyScope {
-public:
-    explicit BusyScope(CUsbDlg& dialog) : dialog_(dialog) {
-        if (dialog_.busyDepth_++ == 0) dialog_.inputBlocker_->setActive(true);
-    }
-    ~BusyScope() {
-        if (--dialog_.busyDepth_ == 0) {
-            // Input that reached the window while it was busy is dropped, not replayed.
-            QCoreApplication::processEvents();
-            dialog_.inputBlocker_->setActive(false);
-        }
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    CUsbDlg& dialog_;
-};
-
 CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing, QWidget* parent)
-    : QDialog(parent), fileChooser_(DefaultFileChooser), inputBlocker_(std::make_unique<UserInputBlocker>(this)) {
+    : QDialog(parent), fileChooser_(DefaultFileChooser) {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
-    setFixedSize(DialogSizeToPixels(kUsbDlgWidth, kUsbDlgHeight));
+    setFixedSize(UsbDlgSizeToPixels(kUsbDlgWidth, kUsbDlgHeight));
     setAcceptDrops(true);
 
     createVisibleControls();
@@ -106,6 +86,10 @@ CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing,
 }
 
 CUsbDlg::~CUsbDlg() {
+    // A handler still running (the program is being ended during an upgrade) is let finish:
+    // its steps are bounded by their time limits, and a converter left half written is worse
+    // than a late exit. What it shows meanwhile goes nowhere.
+    if (worker_.joinable()) worker_.join();
     // The worker threads call into this window: stop them while it is still whole.
     tool_.reset();
 }
@@ -207,13 +191,34 @@ void CUsbDlg::OnShowWindow() {
 }
 
 void CUsbDlg::closeEvent(QCloseEvent* event) {
-    // Closing in the middle of an upgrade would leave the converter half written.
     if (isBusy()) {
         event->ignore();
+        deferEnd([this] { close(); });
         return;
     }
     OnDisconnect();
     QDialog::closeEvent(event);
+}
+
+void CUsbDlg::done(int result) {
+    // Enter, Esc and the hidden exit button: the same answer as the close box while busy.
+    if (isBusy()) {
+        deferEnd([this, result] { done(result); });
+        return;
+    }
+    QDialog::done(result);
+}
+
+QString CUsbDlg::BusyCloseText() {
+    return QStringLiteral("An upgrade is running. Closing Flashlane now would leave the converter half written; "
+                          "close it when the upgrade has ended.");
+}
+
+void CUsbDlg::deferEnd(std::function<void()> end) {
+    if (work_ == Work::Upgrade)
+        platform::ShowMessage(this, BusyCloseText(), kCaption, QMessageBox::Information);
+    else
+        pendingEnd_ = std::move(end);
 }
 
 void CUsbDlg::keyPressEvent(QKeyEvent* event) {
@@ -235,6 +240,7 @@ void CUsbDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CUsbDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (isBusy()) return;  // the path is in use
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
 }
@@ -250,25 +256,73 @@ void CUsbDlg::dropEvent(QDropEvent* event) {
 // --- handlers -----------------------------------------------------------------------------
 
 void CUsbDlg::OnConnect() {
-    BusyScope busy(*this);
+    if (isBusy()) return;
     tool_->OnConnect();
 }
 
-void CUsbDlg::OnDisconnect() { tool_->OnDisconnect(); }
+void CUsbDlg::OnDisconnect() {
+    if (isBusy()) return;
+    tool_->OnDisconnect();
+}
 
 void CUsbDlg::OnUpgrade() {
-    BusyScope busy(*this);
-    tool_->OnUpgrade();
+    runOnWorker(Work::Upgrade, [tool = tool_.get()] { tool->OnUpgrade(); });
 }
 
 void CUsbDlg::QueryMcuVersion() {
-    BusyScope busy(*this);
-    tool_->QueryMcuVersion();
+    runOnWorker(Work::VersionQuery, [tool = tool_.get()] { tool->QueryMcuVersion(); });
 }
 
 void CUsbDlg::QueryFpgaVersion() {
-    BusyScope busy(*this);
-    tool_->QueryFpgaVersion();
+    runOnWorker(Work::VersionQuery, [tool = tool_.get()] { tool->QueryFpgaVersion(); });
+}
+
+// --- the worker thread ----------------------------------------------------------------------
+
+void CUsbDlg::runOnWorker(Work work, std::function<void()> handler) {
+    if (isBusy()) return;
+    if (worker_.joinable()) worker_.join();  // the last one has returned already
+    {
+        std::lock_guard lock(copiesMutex_);
+        packagePathCopy_ = packagePath_->text().toStdString();
+        for (const auto field : {flashlane::IdField::Vid, flashlane::IdField::Pid, flashlane::IdField::Pvn})
+            idFieldCopies_[field] = idField(field)->text().toStdString();
+    }
+    work_ = work;
+    setBusy(true);
+    worker_ = std::thread([this, handler = std::move(handler)] {
+        handler();
+        // Queued after everything the handler showed.
+        QMetaObject::invokeMethod(this, [this] { workerDone(); }, Qt::QueuedConnection);
+    });
+}
+
+void CUsbDlg::workerDone() {
+    worker_.join();
+    setBusy(false);
+    if (auto end = std::exchange(pendingEnd_, {})) end();
+}
+
+void CUsbDlg::setBusy(bool busy) {
+    busy_ = busy;
+    updateControls();
+}
+
+void CUsbDlg::updateControls() {
+    connectButton_->setEnabled(!busy_ && connectWanted_);
+    disconnectButton_->setEnabled(!busy_ && disconnectWanted_);
+    for (QPushButton* button : {browseButton_, upgradeButton_, mcuVersionButton_, fpgaVersionButton_})
+        button->setEnabled(!busy_);
+    packagePath_->setEnabled(!busy_);
+}
+
+bool CUsbDlg::onUiThread() const { return QThread::currentThread() == thread(); }
+
+void CUsbDlg::onUi(std::function<void()> change) {
+    if (onUiThread())
+        change();
+    else
+        QMetaObject::invokeMethod(this, [change = std::move(change)] { change(); }, Qt::QueuedConnection);
 }
 
 void CUsbDlg::OnBrowse() {
@@ -299,7 +353,7 @@ QString CUsbDlg::logText() const { return messageLog_->toPlainText(); }
 
 // --- flashlane::UpgradeUi -----------------------------------------------------------------
 
-void CUsbDlg::appendLog(const std::string& text, bool withTime, bool withNewline) {
+void CUsbDlg::AppendLog(const std::string& text, bool withTime, bool withNewline) {
     QString message = FromUtf8(text);
     if (withTime) message += QStringLiteral(" (") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + ')';
     if (withNewline) message += QStringLiteral("\r\n");
@@ -324,41 +378,67 @@ void CUsbDlg::postToUiThread(std::function<void()> task) {
 }
 
 void CUsbDlg::setStatusText(const std::string& text) {
-    // A long status (why a device cannot be opened) does not fit its box: it is cut with
-    // "…", and hovering shows it whole.
-    const QString status = FromUtf8(text);
-    statusText_->setText(ElideToBox(status, statusText_->font(), statusText_->size()));
-    statusText_->setToolTip(status);
+    onUi([this, status = FromUtf8(text)] {
+        // A long status (why a device cannot be opened) does not fit its box: it is cut with
+        // "…", and hovering shows it whole.
+        statusText_->setText(ElideToBox(status, statusText_->font(), statusText_->size()));
+        statusText_->setToolTip(status);
+    });
 }
 
 QString CUsbDlg::statusText() const { return statusText_->toolTip(); }
 
-void CUsbDlg::setMcuVersionText(const std::string& text) { mcuVersionText_->setText(FromUtf8(text)); }
-
-void CUsbDlg::setFpgaVersionText(const std::string& text) { fpgaVersionText_->setText(FromUtf8(text)); }
-
-std::string CUsbDlg::packagePathText() const { return packagePath_->text().toStdString(); }
-
-void CUsbDlg::setPackagePathText(const std::string& text) {
-    if (packagePathLimit_)
-        packagePathLimit_->setText(FromUtf8(text));
-    else
-        packagePath_->setText(FromUtf8(text));
+void CUsbDlg::setMcuVersionText(const std::string& text) {
+    onUi([this, text = FromUtf8(text)] { mcuVersionText_->setText(text); });
 }
 
-void CUsbDlg::setProgressRange(int minimum, int maximum) { progress_->setRange(minimum, maximum); }
+void CUsbDlg::setFpgaVersionText(const std::string& text) {
+    onUi([this, text = FromUtf8(text)] { fpgaVersionText_->setText(text); });
+}
 
-void CUsbDlg::setProgressPosition(int position) { progress_->setValue(position); }
+std::string CUsbDlg::packagePathText() const {
+    if (onUiThread()) return packagePath_->text().toStdString();
+    std::lock_guard lock(copiesMutex_);
+    return packagePathCopy_;
+}
+
+void CUsbDlg::setPackagePathText(const std::string& text) {
+    if (!onUiThread()) {
+        std::lock_guard lock(copiesMutex_);
+        packagePathCopy_ = text;
+    }
+    onUi([this, text = FromUtf8(text)] {
+        if (packagePathLimit_)
+            packagePathLimit_->setText(text);
+        else
+            packagePath_->setText(text);
+    });
+}
+
+void CUsbDlg::setProgressRange(int minimum, int maximum) {
+    onUi([this, minimum, maximum] { progress_->setRange(minimum, maximum); });
+}
+
+void CUsbDlg::setProgressPosition(int position) {
+    onUi([this, position] { progress_->setValue(position); });
+}
 
 void CUsbDlg::setButtonEnabled(flashlane::LinkButton button, bool enabled) {
-    (button == flashlane::LinkButton::Connect ? connectButton_ : disconnectButton_)->setEnabled(enabled);
+    onUi([this, button, enabled] {
+        (button == flashlane::LinkButton::Connect ? connectWanted_ : disconnectWanted_) = enabled;
+        updateControls();
+    });
 }
 
 void CUsbDlg::showMessage(const flashlane::UiMessage& message) {
-    const QString caption = message.caption.empty() ? kCaption : FromUtf8(message.caption);
-    const auto buttons = message.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-    platform::ShowMessage(message.withoutOwner ? nullptr : this, FromUtf8(message.text), caption,
-                          QMessageBox::NoIcon, buttons);
+    // From the worker it is shown when its turn comes; the worker does not wait for the
+    // answer, which nothing uses.
+    onUi([this, message] {
+        const QString caption = message.caption.empty() ? kCaption : FromUtf8(message.caption);
+        const auto buttons = message.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+        platform::ShowMessage(message.withoutOwner ? nullptr : this, FromUtf8(message.text), caption,
+                              QMessageBox::NoIcon, buttons);
+    });
 }
 
 QLineEdit* CUsbDlg::idField(flashlane::IdField field) const {
@@ -370,18 +450,24 @@ QLineEdit* CUsbDlg::idField(flashlane::IdField field) const {
     return vidField_;
 }
 
-std::string CUsbDlg::idFieldText(flashlane::IdField field) const { return idField(field)->text().toStdString(); }
-
-void CUsbDlg::setIdFieldText(flashlane::IdField field, const std::string& text) { idField(field)->setText(FromUtf8(text)); }
-
-void CUsbDlg::focusAndSelectIdField(flashlane::IdField field) {
-    QLineEdit* edit = idField(field);
-    edit->setFocus();
-    edit->selectAll();
+std::string CUsbDlg::idFieldText(flashlane::IdField field) const {
+    if (onUiThread()) return idField(field)->text().toStdString();
+    std::lock_guard lock(copiesMutex_);
+    return idFieldCopies_.at(field);
 }
 
-void CUsbDlg::keepAlive() {
-    // Paint and deliver queued calls; user input is dropped while busy and left queued
-    // otherwise.
-    QCoreApplication::processEvents(isBusy() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+void CUsbDlg::setIdFieldText(flashlane::IdField field, const std::string& text) {
+    if (!onUiThread()) {
+        std::lock_guard lock(copiesMutex_);
+        idFieldCopies_[field] = text;
+    }
+    onUi([this, field, text = FromUtf8(text)] { idField(field)->setText(text); });
+}
+
+void CUsbDlg::focusAndSelectIdField(flashlane::IdField field) {
+    onUi([this, field] {
+        QLineEdit* edit = idField(field);
+        edit->setFocus();
+        edit->selectAll();
+    });
 }

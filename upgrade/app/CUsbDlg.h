@@ -3,6 +3,14 @@
 // the Upgrade button and its progress bar, the two version queries, and the controls that
 // the program keeps hidden (message log, ID fields, MCU/FPGA options). It implements what
 // the upgrade core needs from a window and hands the button presses to the core.
+//
+// The handlers that wait for the converter (the version queries and the upgrade) run on a
+// worker thread, one at a time, while the window goes on painting and answering the window
+// manager with its buttons disabled. What they show reaches the window as queued calls, in
+// the order they made them; what they read (the package path, the ID fields) comes from
+// copies taken when they started. A close request meanwhile is answered: during an upgrade
+// it is refused with a message, during a version query it is carried out when the query
+// has ended.
 
 #include "platform/hid/HidBackend.h"
 #include "upgrade/core/UpgradeTiming.h"
@@ -12,7 +20,11 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 class QGroupBox;
 class QLabel;
@@ -22,7 +34,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TypingLimit;
-class UserInputBlocker;
 
 namespace flashlane {
 class UpgradeTool;
@@ -57,8 +68,8 @@ public:
     void OnSelectFpga();
     void OnAbout();
 
-    // True while a handler runs a long operation (scan, version query, upgrade).
-    bool isBusy() const { return busyDepth_ > 0; }
+    // True while a version query or an upgrade runs on the worker thread.
+    bool isBusy() const { return busy_; }
     // The whole status text (the window may show it shortened).
     QString statusText() const;
     // The message log's text, lines ended by "\n".
@@ -66,7 +77,7 @@ public:
     flashlane::UpgradeTool& tool() { return *tool_; }
 
     // flashlane::UpgradeUi
-    void appendLog(const std::string& text, bool withTime, bool withNewline) override;
+    void AppendLog(const std::string& text, bool withTime, bool withNewline) override;
     void postToUiThread(std::function<void()> task) override;
     void setStatusText(const std::string& text) override;
     void setMcuVersionText(const std::string& text) override;
@@ -80,20 +91,35 @@ public:
     std::string idFieldText(flashlane::IdField field) const override;
     void setIdFieldText(flashlane::IdField field, const std::string& text) override;
     void focusAndSelectIdField(flashlane::IdField field) override;
-    void keepAlive() override;
+
+    // The text of the message that refuses to close the window during an upgrade.
+    static QString BusyCloseText();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Marks a long operation: user input to the window is dropped and closing is refused
-    // until it ends.
-    class BusyScope;
+    enum class Work { VersionQuery, Upgrade };
+    // Runs `handler` on the worker thread, unless one runs already.
+    void runOnWorker(Work work, std::function<void()> handler);
+    // UI thread, when the worker's handler has returned (after everything it showed).
+    void workerDone();
+    void setBusy(bool busy);
+    // The buttons and the path field as busy_ and the core's wishes say.
+    void updateControls();
+    // A request to end the window while busy: refused with a message during an upgrade,
+    // carried out by `end` afterwards during a version query.
+    void deferEnd(std::function<void()> end);
+
+    bool onUiThread() const;
+    // Runs `change` now on the UI thread, or queues it there from the worker.
+    void onUi(std::function<void()> change);
 
     void createVisibleControls();
     void createHiddenControls();
@@ -131,7 +157,19 @@ private:
 
     std::unique_ptr<flashlane::UpgradeTool> tool_;
     FileChooser fileChooser_;
-    std::unique_ptr<UserInputBlocker> inputBlocker_;
-    int busyDepth_ = 0;
     bool shownOnce_ = false;
+
+    // "Connect" and "Disconnect" as the core wants them; shown so when not busy.
+    bool connectWanted_ = true;
+    bool disconnectWanted_ = true;
+
+    bool busy_ = false;
+    Work work_ = Work::VersionQuery;
+    std::thread worker_;
+    std::function<void()> pendingEnd_;  // a close put off until the worker is done
+
+    // What the worker reads, copied when it starts and kept current by its own changes.
+    mutable std::mutex copiesMutex_;
+    std::string packagePathCopy_;
+    std::map<flashlane::IdField, std::string> idFieldCopies_;
 };

@@ -33,3 +33,14 @@ const ControlTemplate& UsbDlgControlTemplate(UsbDlgControl id) {
         if (control.id == id) return control;
     throw std::out_of_range("control not in the template");
 }
+
+int UsbDlgUnitsToPixels(int units) { return units * 3 / 2; }
+
+QRect UsbDlgRectToPixels(const DialogRect& rect) {
+    return QRect(UsbDlgUnitsToPixels(rect.x), UsbDlgUnitsToPixels(rect.y), UsbDlgUnitsToPixels(rect.width),
+                 UsbDlgUnitsToPixels(rect.height));
+}
+
+QSize UsbDlgSizeToPixels(int width, int height) {
+    return QSize(UsbDlgUnitsToPixels(width), UsbDlgUnitsToPixels(height));
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's template: client size, and for every visible control its kind, text
-// and rectangle in dialog units.
+// and rectangle in dialog units, and the units of the template's font in pixels.
 
 #include "upgrade/app/DialogUnits.h"
 
@@ -38,3 +38,10 @@ constexpr int kUsbDlgHeight = 171;
 
 std::span<const ControlTemplate> UsbDlgTemplate();
 const ControlTemplate& UsbDlgControlTemplate(UsbDlgControl id);
+
+// The template's font is 9-point "宋体": at 96 dpi a dialog unit is 1.5 pixels across and
+// 1.5 pixels down. Pixel values are truncated (the window is 660 x 256). Results are logical
+// pixels; Qt applies the screen's scale itself.
+int UsbDlgUnitsToPixels(int units);
+QRect UsbDlgRectToPixels(const DialogRect& rect);
+QSize UsbDlgSizeToPixels(int width, int height);

@@ -22,7 +22,7 @@ constexpr VariantTexts kConnectTexts{nullptr, "读访问打开设备成功", "�
 constexpr VariantTexts kRescanTexts{"Upgrading...", "Upgrading...", "Read failure", "Upgrading...",
                                     "Write failure", "Upgrading..."};
 
-void Log(UpgradeUi& ui, const std::string& text) { ui.appendLog(text, true, true); }
+void Log(UpgradeUi& ui, const std::string& text) { ui.AppendLog(text, true, true); }
 
 }  // namespace
 
@@ -54,6 +54,7 @@ bool ScanAndOpenDevice(ToolContext& context, ScanVariant variant) {
 
     const auto interfaces = context.backend.enumerate();
     bool matched = false;
+    bool opened = false;
     std::string cannotOpen;
     for (const auto& info : interfaces.value_or(std::vector<platform::HidInterfaceInfo>{})) {
         link.setDevicePath(info.path);
@@ -67,10 +68,10 @@ bool ScanAndOpenDevice(ToolContext& context, ScanVariant variant) {
         auto write = context.backend.open(info.path, platform::HidAccess::Write);
         Log(ui, write.handle ? texts.writeOpened : texts.writeFailed);
         if (read.handle && write.handle) {
-            link.setHandles(std::move(read.handle), std::move(write.handle));
-            link.connected.store(1);
+            link.connect(std::move(read.handle), std::move(write.handle), info.interfacePath);
             link.transferBusy.store(0);
             link.signalReadEvent();
+            opened = true;
             ui.setStatusText(texts.status);
         } else {
             // Not usable: not connected, nothing left open, and the reason on show.
@@ -82,7 +83,7 @@ bool ScanAndOpenDevice(ToolContext& context, ScanVariant variant) {
         break;
     }
 
-    if (link.connected.load() == 1) {
+    if (opened) {
         ui.setButtonEnabled(LinkButton::Connect, false);
         ui.setButtonEnabled(LinkButton::Disconnect, true);
         return true;
@@ -99,10 +100,13 @@ bool ScanAndOpenDevice(ToolContext& context, ScanVariant variant) {
 
 void OnDisconnect(ToolContext& context) {
     context.link.closeHandles();
-    context.link.connected.store(0);
-    context.ui.setButtonEnabled(LinkButton::Connect, true);
-    context.ui.setButtonEnabled(LinkButton::Disconnect, false);
-    context.ui.setStatusText("Disconnected");
+    ShowDisconnected(context.ui);
+}
+
+void ShowDisconnected(UpgradeUi& ui) {
+    ui.setButtonEnabled(LinkButton::Connect, true);
+    ui.setButtonEnabled(LinkButton::Disconnect, false);
+    ui.setStatusText("Disconnected");
 }
 
 }  // namespace flashlane

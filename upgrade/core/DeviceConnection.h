@@ -23,6 +23,9 @@ bool ScanAndOpenDevice(ToolContext& context, ScanVariant variant);
 // Closes both handles, connected = 0, "Connect" enabled, "Disconnect" disabled, status
 // "Disconnected".
 void OnDisconnect(ToolContext& context);
+// What the window shows after a disconnect: "Connect" enabled, "Disconnect" disabled,
+// status "Disconnected".
+void ShowDisconnected(UpgradeUi& ui);
 
 // The status text when a device matched but could not be opened.
 std::string CannotOpenText(platform::OpenError error, const std::string& reason);

@@ -15,19 +15,23 @@ namespace flashlane {
 //
 // Input already waiting before the write (a late reply to an earlier, abandoned report) is
 // dropped, so it never counts as this report's reply. The input monitor reads nothing
-// while the exchange runs. A write or read that the handle refuses while the link is
-// connected counts as removal of the device: `onLinkLost` is called (UI thread) and the
-// exchange returns 0 at once. `keepAlive` runs at least every `slice` while waiting.
+// while the exchange runs; a caller that still has to look at the reply holds a
+// UpgradeLink::MonitorPause of its own until it is done with it. A write or read that the
+// handle refuses while the link is connected counts as removal of the device:
+// `onLinkLost` is called with the generation of the connection whose handles failed, and
+// the exchange returns 0 at once.
 struct ExchangeOptions {
     std::chrono::milliseconds limit{2000};
     std::chrono::milliseconds writeLimit{1000};
-    std::chrono::milliseconds slice{50};
-    std::function<void()> keepAlive;
-    std::function<void()> onLinkLost;
+    std::function<void(uint64_t generation)> onLinkLost;
 };
 int ExchangeReport(UpgradeLink& link, const uint8_t* frame, bool clearFirst, const ExchangeOptions& options);
 
-// True when count is not 0 and receiveBuffer bytes 1 and 2 are A5 6C.
+// The bytes an acknowledgement needs: the report ID and the two magic bytes.
+constexpr int kIapAckLength = 3;
+
+// True when `count` bytes arrived, enough to hold bytes 1 and 2, and receiveBuffer bytes 1
+// and 2 are A5 6C. A shorter reply is no acknowledgement, whatever the buffer still holds.
 bool IsIapAck(const UpgradeLink& link, int count);
 
 }  // namespace flashlane

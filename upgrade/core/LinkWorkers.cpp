@@ -20,9 +20,10 @@ std::string MonitorLine(const uint8_t* bytes, int count) {
 }
 
 void InputMonitorThread(UpgradeLink& link, UpgradeUi& ui, std::chrono::milliseconds slice,
-                        std::function<void()> onLinkLost) {
+                        std::function<void(uint64_t generation)> onLinkLost) {
     for (;;) {
-        const auto read = link.beginMonitorRead();
+        const auto handles = link.beginMonitorRead();
+        const auto& read = handles.read;
         if (!read) return;
         // Reads in slices, so that an exchange that wants the input waits one slice at most.
         const int n = read->read(std::span<uint8_t>(link.receiveBuffer), slice);
@@ -31,17 +32,17 @@ void InputMonitorThread(UpgradeLink& link, UpgradeUi& ui, std::chrono::milliseco
         link.endMonitorRead();
         if (link.connected.load() != 1) continue;
         if (n > 0) {
-            ui.appendLog(line, false, true);
+            ui.AppendLog(line, false, true);
         } else if (n < 0 && read == link.readHandle()) {
             // The handle refused the read while still in use: the device is gone.
-            if (onLinkLost) onLinkLost();
+            if (onLinkLost) onLinkLost(handles.generation);
             if (link.connected.load() == 1 && read == link.readHandle()) std::this_thread::sleep_for(slice);
         }
     }
 }
 
 LinkWorkers::LinkWorkers(UpgradeLink& link, UpgradeUi& ui, std::chrono::milliseconds monitorSlice,
-                         std::function<void()> onLinkLost)
+                         std::function<void(uint64_t generation)> onLinkLost)
     : link_(link) {
     link_.resetWorkersStop();
     writeWatcher_ = std::thread([&link] { WriteWatcherThread(link); });

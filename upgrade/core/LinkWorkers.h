@@ -14,10 +14,10 @@ namespace flashlane {
 // Thread bodies; each returns when the link's workers are asked to stop.
 void WriteWatcherThread(UpgradeLink& link);
 // Logs each report as " " and "XX " per byte, without time, with new line. A read that
-// the handle refuses while connected counts as removal: `onLinkLost` is called (on this
-// thread; it must only post work to the UI thread).
+// the handle refuses while connected counts as removal: `onLinkLost` is called with the
+// connection's generation (on this thread; it must only post work to the UI thread).
 void InputMonitorThread(UpgradeLink& link, UpgradeUi& ui, std::chrono::milliseconds slice,
-                        std::function<void()> onLinkLost);
+                        std::function<void(uint64_t generation)> onLinkLost);
 
 // The line the monitor logs for `count` received bytes.
 std::string MonitorLine(const uint8_t* bytes, int count);
@@ -26,7 +26,7 @@ std::string MonitorLine(const uint8_t* bytes, int count);
 class LinkWorkers {
 public:
     LinkWorkers(UpgradeLink& link, UpgradeUi& ui, std::chrono::milliseconds monitorSlice,
-                std::function<void()> onLinkLost);
+                std::function<void(uint64_t generation)> onLinkLost);
     ~LinkWorkers();
     LinkWorkers(const LinkWorkers&) = delete;
     LinkWorkers& operator=(const LinkWorkers&) = delete;

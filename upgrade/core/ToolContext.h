@@ -9,6 +9,7 @@
 #include "upgrade/core/UpgradeUi.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,9 +23,9 @@ struct UpgradeState {
     std::array<SingleFileInfo, kRecordSlots> records{};
     uint8_t mcuIapMode = 0;
     std::string packagePath;
-    // An upgrade is running: the calls the window delivers meanwhile (keepAlive) must not
-    // start another exchange from a button.
-    bool upgrading = false;
+    // An upgrade is running: a button handler called meanwhile (from another thread) must
+    // not start another exchange.
+    std::atomic<bool> upgrading{false};
 };
 
 struct ToolContext {
@@ -33,8 +34,9 @@ struct ToolContext {
     UpgradeUi& ui;
     UpgradeState& state;
     UpgradeTiming timing;
-    // Handles a lost device (UI thread): set by UpgradeTool to its removal handling.
-    std::function<void()> onLinkLost;
+    // The device of connection `generation` is gone (a refused read or write; any thread):
+    // set by UpgradeTool to its removal handling.
+    std::function<void(uint64_t generation)> onLinkLost;
 };
 
 }  // namespace flashlane

@@ -22,14 +22,36 @@ std::shared_ptr<platform::HidHandle> UpgradeLink::writeHandle() const {
     return writeHandle_;
 }
 
-void UpgradeLink::setHandles(std::shared_ptr<platform::HidHandle> read, std::shared_ptr<platform::HidHandle> write) {
+UpgradeLink::Handles UpgradeLink::handles() const {
+    std::lock_guard lock(mutex_);
+    return {readHandle_, writeHandle_, generation_};
+}
+
+UpgradeLink::Connection UpgradeLink::connection() const {
+    std::lock_guard lock(mutex_);
+    return {generation_, devicePath_, identity_};
+}
+
+void UpgradeLink::connect(std::shared_ptr<platform::HidHandle> read, std::shared_ptr<platform::HidHandle> write,
+                          const std::string& identity) {
     std::lock_guard lock(mutex_);
     readHandle_ = std::move(read);
     writeHandle_ = std::move(write);
+    identity_ = identity;
     writeStuck.store(false);
     ++generation_;
+    connected.store(1);
     changed_.notify_all();
 }
+
+namespace {
+// The handles close when their last user lets go; a read outstanding on another thread
+// ends now.
+void CancelReads(const std::shared_ptr<platform::HidHandle>& read, const std::shared_ptr<platform::HidHandle>& write) {
+    if (read) read->cancelRead();
+    if (write) write->cancelRead();
+}
+}  // namespace
 
 void UpgradeLink::closeHandles() {
     std::shared_ptr<platform::HidHandle> read, write;
@@ -39,12 +61,39 @@ void UpgradeLink::closeHandles() {
         write = std::move(writeHandle_);
         readHandle_.reset();
         writeHandle_.reset();
+        connected.store(0);
         changed_.notify_all();
     }
-    // The handles close when the last user lets go; a read outstanding on another thread
-    // ends now.
-    if (read) read->cancelRead();
-    if (write) write->cancelRead();
+    CancelReads(read, write);
+}
+
+bool UpgradeLink::closeHandlesOf(uint64_t generation) {
+    std::shared_ptr<platform::HidHandle> read, write;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation_ != generation) return false;
+        read = std::move(readHandle_);
+        write = std::move(writeHandle_);
+        readHandle_.reset();
+        writeHandle_.reset();
+        connected.store(0);
+        changed_.notify_all();
+    }
+    CancelReads(read, write);
+    return true;
+}
+
+bool UpgradeLink::markLost(uint64_t generation) {
+    std::shared_ptr<platform::HidHandle> read;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation_ != generation || connected.load() != 1) return false;
+        connected.store(0);
+        read = readHandle_;
+        changed_.notify_all();
+    }
+    if (read) read->cancelRead();  // a step waiting for a reply gives up now
+    return true;
 }
 
 void UpgradeLink::cancelReads() {
@@ -80,14 +129,14 @@ UpgradeLink::MonitorPause::~MonitorPause() {
     link_.changed_.notify_all();
 }
 
-std::shared_ptr<platform::HidHandle> UpgradeLink::beginMonitorRead() {
+UpgradeLink::Handles UpgradeLink::beginMonitorRead() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] {
         return stopWorkers_ || (connected.load() == 1 && readHandle_ && pauses_ == 0);
     });
-    if (stopWorkers_) return nullptr;
+    if (stopWorkers_) return {};
     monitorReading_ = true;
-    return readHandle_;
+    return {readHandle_, writeHandle_, generation_};
 }
 
 void UpgradeLink::endMonitorRead() {

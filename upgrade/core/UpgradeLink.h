@@ -43,16 +43,45 @@ public:
     std::shared_ptr<platform::HidHandle> readHandle() const;
     std::shared_ptr<platform::HidHandle> writeHandle() const;
     bool writeHandleValid() const { return writeHandle() != nullptr; }
-    // Installs newly opened handles and counts a new connection (see generation()).
-    void setHandles(std::shared_ptr<platform::HidHandle> read, std::shared_ptr<platform::HidHandle> write);
-    // Cancels reads on both handles and drops them (marks them invalid).
+
+    // The handles of one connection, taken together.
+    struct Handles {
+        std::shared_ptr<platform::HidHandle> read;
+        std::shared_ptr<platform::HidHandle> write;
+        uint64_t generation = 0;
+    };
+    Handles handles() const;
+
+    // What the link is connected to: the connection's generation, the device path and what
+    // identifies that one plug-in of the device (the interface path of the enumeration,
+    // which holds the kernel's HID device number; a node path such as /dev/hidraw3 is
+    // given to the next device once this one is gone).
+    struct Connection {
+        uint64_t generation = 0;
+        std::string devicePath;
+        std::string identity;
+    };
+    Connection connection() const;
+
+    // Installs newly opened handles of the device at devicePath(), identified by `identity`:
+    // a new connection (generation() goes up) and connected = 1.
+    void connect(std::shared_ptr<platform::HidHandle> read, std::shared_ptr<platform::HidHandle> write,
+                 const std::string& identity);
+    // Cancels reads on both handles and drops them (marks them invalid); connected = 0.
     void closeHandles();
-    // Cancels reads on both handles but keeps them: the device is gone, nothing outstanding
-    // may wait for it. Any thread.
+    // closeHandles() when the link still holds connection `generation`; false (nothing
+    // changed) when a newer connection has been made since.
+    bool closeHandlesOf(uint64_t generation);
+    // The device of connection `generation` is gone: connected = 0 and the reads on its
+    // handle are cancelled, so that nothing waits for it; the handles stay until closed.
+    // False (nothing changed) when that connection is no longer the current one or was
+    // already marked lost. Any thread.
+    bool markLost(uint64_t generation);
+    // Cancels reads on the current read handle but keeps it. Any thread.
     void cancelReads();
 
-    // Goes up with every setHandles(): a notice about an earlier connection can tell that
-    // it is stale.
+    // Goes up with every connect(): a notice about an earlier connection can tell that it
+    // is stale.
     uint64_t generation() const;
 
     // The "read event": wakes the input monitor (a scan found the device, the link is
@@ -77,9 +106,9 @@ public:
 
     // --- for the worker threads (LinkWorkers) ---
     // Waits until the monitor may read (connected, valid read handle, no pause) or the
-    // workers stop; returns the read handle to use, null when stopping. The caller then
-    // owns the monitor read until endMonitorRead().
-    std::shared_ptr<platform::HidHandle> beginMonitorRead();
+    // workers stop; returns the read handle to use with its generation, a null handle when
+    // stopping. The caller then owns the monitor read until endMonitorRead().
+    Handles beginMonitorRead();
     void endMonitorRead();
     // Waits for the write event (true) or the stop request (false).
     bool waitWriteCompleted();
@@ -93,6 +122,7 @@ private:
     std::string devicePath_;
     std::shared_ptr<platform::HidHandle> readHandle_;
     std::shared_ptr<platform::HidHandle> writeHandle_;
+    std::string identity_;
     uint64_t generation_ = 0;
     int pauses_ = 0;
     bool monitorReading_ = false;

@@ -27,15 +27,15 @@ class StepRunner {
 public:
     explicit StepRunner(ToolContext& context) : context_(context) {}
 
-    // Sends the report in frame_ and returns the number of bytes received.
+    // Sends the report in frame_ and returns the number of bytes received. Every step
+    // starts with a cleared receive buffer: a short reply cannot pass on bytes of the one
+    // before.
     int exchange(std::chrono::milliseconds limit) {
         ExchangeOptions options;
         options.limit = limit;
         options.writeLimit = context_.timing.writeLimit;
-        options.slice = context_.timing.keepAliveSlice;
-        options.keepAlive = [this] { context_.ui.keepAlive(); };
         options.onLinkLost = context_.onLinkLost;
-        return ExchangeReport(context_.link, frame_, false, options);
+        return ExchangeReport(context_.link, frame_, true, options);
     }
 
     bool command(uint8_t command, bool slow = false) {
@@ -51,16 +51,10 @@ public:
         return received;
     }
 
-    void log(const char* text) { context_.ui.appendLog(text, true, true); }
+    void log(const char* text) { context_.ui.AppendLog(text, true, true); }
 
-    // The fixed wait before the converter is looked for again; the window stays painted.
-    void wait(std::chrono::milliseconds duration) {
-        const auto end = Clock::now() + duration;
-        for (auto now = Clock::now(); now < end; now = Clock::now()) {
-            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, context_.timing.keepAliveSlice));
-            context_.ui.keepAlive();
-        }
-    }
+    // The fixed wait before the converter is looked for again.
+    void wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 private:
     ToolContext& context_;
@@ -74,7 +68,7 @@ bool NextChunk(ToolContext& context, PackageReader& package, uint8_t* chunk, int
     const int want = remaining < static_cast<int>(kChunkSize) ? remaining : static_cast<int>(kChunkSize);
     n = package.ReadImageChunk(chunk, remaining);
     if (n != want) {
-        context.ui.appendLog(kFileEndsEarly, true, true);
+        context.ui.AppendLog(kFileEndsEarly, true, true);
         return false;
     }
     remaining -= n;
@@ -85,7 +79,7 @@ int FpgaSequence(ToolContext& context, PackageReader& package, const SingleFileI
     if (context.state.mcuIapMode == 0xFF) {
         platform::Trace("IAP error \n");
         if (!package.SkipImageData(record)) {
-            context.ui.appendLog(kFileEndsEarly, true, true);
+            context.ui.AppendLog(kFileEndsEarly, true, true);
             return iap::kFpgaBlock;
         }
         return kUpgradeOk;
@@ -190,7 +184,7 @@ void EndEarly(ToolContext& context, PackageReader& package) {
 void RefusePackage(ToolContext& context, PackageReader& package, const std::string& reason) {
     const std::string text = "Invalid upgrade file: " + reason + ".";
     platform::Trace("%s\n", text.c_str());
-    context.ui.appendLog(text, true, true);
+    context.ui.AppendLog(text, true, true);
     context.ui.showMessage(UiMessage{text, {}});
     EndEarly(context, package);
 }
@@ -219,12 +213,11 @@ void OnUpgrade(ToolContext& context) {
     UpgradeLink& link = context.link;
     UpgradeUi& ui = context.ui;
     if (link.connected.load() == 0 || !link.writeHandleValid() || link.transferBusy.load() == 1) return;
-    if (context.state.upgrading) return;
+    if (context.state.upgrading.exchange(true)) return;
     struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
+        std::atomic<bool>& flag;
         ~Running() { flag = false; }
-    } running(context.state.upgrading);
+    } running{context.state.upgrading};
 
     ui.setMcuVersionText(" ");
     ui.setFpgaVersionText(" ");
@@ -265,7 +258,7 @@ void OnUpgrade(ToolContext& context) {
             SingleFileInfo& slot = context.state.records[static_cast<size_t>(i)];
             if (!package.ReadImageRecord(slot)) {
                 // Cut short since the check: fails like the data that are missing.
-                ui.appendLog(kFileEndsEarly, true, true);
+                ui.AppendLog(kFileEndsEarly, true, true);
                 code = iap::kFpgaBlock;
                 break;
             }
@@ -274,7 +267,7 @@ void OnUpgrade(ToolContext& context) {
     }
 
     if (code != kUpgradeOk) {
-        ui.appendLog(UpgradeErrorText(code), true, true);
+        ui.AppendLog(UpgradeErrorText(code), true, true);
         EndEarly(context, package);
         return;
     }

@@ -23,8 +23,9 @@ std::string UpgradeErrorText(int code);
 // ".fpk", letter case kept.
 bool HasPackageExtension(const std::string& path);
 
-// Runs the whole upgrade on the UI thread (guards, package checks, version query, every
-// image, the success message or the error text). Does nothing unless connected with a
+// Runs the whole upgrade on the calling thread (guards, package checks, version query,
+// every image, the success message or the error text); the window runs it on a worker
+// thread of its own. Does nothing unless connected with a
 // write handle and transferBusy is not 1. Whatever way it ends, transferBusy is 0 and the
 // package is closed afterwards.
 void OnUpgrade(ToolContext& context);

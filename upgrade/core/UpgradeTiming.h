@@ -16,8 +16,6 @@ struct UpgradeTiming {
     ms replyLimit{2000};
     // Reply to the steps that erase flash before the data (0x10, 0x40).
     ms slowReplyLimit{60000};
-    // Longest stretch between two keepAlive() calls while a step waits.
-    ms keepAliveSlice{50};
     // Longest read of the input monitor; an exchange waits at most this long for it.
     ms monitorSlice{10};
 };

@@ -28,9 +28,9 @@ struct UpgradeTool::Guard {
 };
 
 UpgradeTool::UpgradeTool(platform::HidBackend& backend, UpgradeUi& ui, UpgradeTiming timing)
-    : context_{backend, link_, ui, state_, timing, {}}, guard_(std::make_shared<Guard>()) {
+    : backend_(backend), context_{backend_, link_, ui, state_, timing, {}}, guard_(std::make_shared<Guard>()) {
     guard_->tool = this;
-    context_.onLinkLost = [this] { noteLinkLost(); };
+    context_.onLinkLost = [this](uint64_t generation) { noteLinkLost(generation); };
 }
 
 UpgradeTool::~UpgradeTool() {
@@ -46,7 +46,7 @@ UpgradeTool::~UpgradeTool() {
 void UpgradeTool::StartLinkWorkers() {
     if (workers_) return;
     workers_ = std::make_unique<LinkWorkers>(link_, context_.ui, context_.timing.monitorSlice,
-                                             [this] { noteLinkLost(); });
+                                             [this](uint64_t generation) { noteLinkLost(generation); });
     std::weak_ptr<Guard> weak = guard_;
     removals_ = context_.backend.watchRemovals([weak](const std::string& path) {
         if (auto guard = weak.lock()) {
@@ -58,14 +58,19 @@ void UpgradeTool::StartLinkWorkers() {
 
 void UpgradeTool::noteRemoval(const std::string& path) {
     // Only the device in use, and only while connected; other devices change nothing.
-    if (link_.connected.load() != 1 || !SameNameIgnoringCase(path, link_.devicePath())) return;
-    noteLinkLost();
+    const UpgradeLink::Connection connection = link_.connection();
+    if (link_.connected.load() != 1 || !SameNameIgnoringCase(path, connection.devicePath)) return;
+    // The node may hold the device again by now; it is ours when it shows the identity of
+    // the plug-in we opened.
+    const auto interfaces = backend_.enumerate();
+    for (const auto& info : interfaces.value_or(std::vector<platform::HidInterfaceInfo>{})) {
+        if (SameNameIgnoringCase(info.path, path) && info.interfacePath == connection.identity) return;
+    }
+    noteLinkLost(connection.generation);
 }
 
-void UpgradeTool::noteLinkLost() {
-    const uint64_t generation = link_.generation();
-    if (link_.connected.exchange(0) != 1) return;
-    link_.cancelReads();  // a step waiting for a reply gives up now
+void UpgradeTool::noteLinkLost(uint64_t generation) {
+    if (!link_.markLost(generation)) return;
     std::weak_ptr<Guard> weak = guard_;
     context_.ui.postToUiThread([weak, generation] {
         auto guard = weak.lock();
@@ -75,8 +80,7 @@ void UpgradeTool::noteLinkLost() {
 
 void UpgradeTool::finishRemoval(uint64_t generation) {
     // A rescan since the removal has opened the device anew: that connection stays.
-    if (link_.generation() != generation) return;
-    flashlane::OnDisconnect(context_);
+    if (link_.closeHandlesOf(generation)) ShowDisconnected(context_.ui);
 }
 
 void UpgradeTool::OnConnect() {

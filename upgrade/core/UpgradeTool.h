@@ -5,6 +5,7 @@
 
 #include "platform/hid/HidBackend.h"
 #include "upgrade/core/LinkWorkers.h"
+#include "upgrade/core/SerialBackend.h"
 #include "upgrade/core/ToolContext.h"
 
 #include <memory>
@@ -23,8 +24,8 @@ public:
     // Once, when the window is shown: the two worker threads and the removal notices.
     void StartLinkWorkers();
 
-    // Handlers (UI thread). While an upgrade runs (its waits deliver queued calls),
-    // Connect, the version queries and Upgrade do nothing.
+    // Handlers, one at a time, on whatever thread the window runs them. While an upgrade
+    // runs, Connect, the version queries and Upgrade do nothing.
     void OnConnect();
     void OnDisconnect();
     void QueryMcuVersion();
@@ -37,12 +38,18 @@ public:
 
 private:
     struct Guard;
-    // Any thread: the device at `path` went away (removal notice, or a refused read/write).
+    // Notice thread: the node at `path` went away. It counts only when it is the node in
+    // use while connected and that node no longer holds the device plugged in when the
+    // link was connected: a node left by an earlier device (the converter before its
+    // restart) is given to the next one, whose notice of that earlier removal may come late.
     void noteRemoval(const std::string& path);
-    void noteLinkLost();
+    // Any thread: the device of connection `generation` is gone (a notice, or a refused
+    // read or write).
+    void noteLinkLost(uint64_t generation);
     // UI thread: the disconnect that a removal asks for, unless a newer scan came since.
     void finishRemoval(uint64_t generation);
 
+    SerialBackend backend_;
     UpgradeLink link_;
     UpgradeState state_;
     ToolContext context_;

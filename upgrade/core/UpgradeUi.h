@@ -2,9 +2,10 @@
 // What the upgrade core needs from the window. The window implements it; tests use a fake.
 // Texts are UTF-8.
 //
-// Threads: appendLog() and postToUiThread() may be called from any thread (the worker
+// Threads: AppendLog() and postToUiThread() may be called from any thread (the worker
 // threads, the removal notices) and must return without waiting for the UI thread. Every
-// other call comes from the UI thread only.
+// other call comes from the thread that runs the handler (Connect, a version query, an
+// upgrade), one handler at a time; the window decides which thread that is.
 
 #include <functional>
 #include <string>
@@ -28,8 +29,8 @@ public:
     // --- any thread ---
     // Appends `text` to the message log; withTime adds " (hh:mm:ss)" with the local time,
     // withNewline adds "\r\n".
-    virtual void appendLog(const std::string& text, bool withTime, bool withNewline) = 0;
-    // Runs `task` later on the UI thread (queued; also while keepAlive() runs).
+    virtual void AppendLog(const std::string& text, bool withTime, bool withNewline) = 0;
+    // Runs `task` later on the UI thread (queued).
     virtual void postToUiThread(std::function<void()> task) = 0;
 
     // --- UI thread only ---
@@ -49,11 +50,6 @@ public:
     virtual void setIdFieldText(IdField field, const std::string& text) = 0;
     // Keyboard focus into the field, its whole text selected, the caret scrolled into view.
     virtual void focusAndSelectIdField(IdField field) = 0;
-
-    // Called over and over during long steps (waits for replies, the wait before a rescan):
-    // repaint the window and deliver queued calls (log lines, progress), but take no user
-    // input. Must return quickly.
-    virtual void keepAlive() = 0;
 };
 
 }  // namespace flashlane

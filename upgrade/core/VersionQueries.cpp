@@ -22,8 +22,6 @@ int Query(ToolContext& context, uint8_t command) {
     ExchangeOptions options;
     options.limit = context.timing.replyLimit;
     options.writeLimit = context.timing.writeLimit;
-    options.slice = context.timing.keepAliveSlice;
-    options.keepAlive = [&context] { context.ui.keepAlive(); };
     options.onLinkLost = context.onLinkLost;
     return ExchangeReport(context.link, frame, true, options);
 }
@@ -47,6 +45,8 @@ std::string FpgaVersionText(uint8_t byte1) {
 
 bool QueryMcuVersion(ToolContext& context, QueryOrigin origin) {
     if (!MayQuery(context, origin)) return false;
+    // The reply is the query's until it has been read: the input monitor waits.
+    UpgradeLink::MonitorPause pause(context.link);
     const int received = Query(context, iap::kMcuVersion);
     if (received > 0) {
         const uint8_t v = context.link.receiveBuffer[1];
@@ -60,6 +60,7 @@ bool QueryMcuVersion(ToolContext& context, QueryOrigin origin) {
 
 bool QueryFpgaVersion(ToolContext& context) {
     if (!MayQuery(context, QueryOrigin::Button)) return false;
+    UpgradeLink::MonitorPause pause(context.link);
     const int received = Query(context, iap::kFpgaVersion);
     context.ui.setFpgaVersionText(received > 0 ? FpgaVersionText(context.link.receiveBuffer[1])
                                                : "Read FPGA version error");

@@ -1,4 +1,5 @@
 #include "upgrade/app/DialogUnits.h"
+#include "upgrade/app/UsbDlgLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,18 @@ TEST(DialogUnitsTest, UnitsBecomePixelsOfEightPointShellDlg) {
 }
 
 TEST(DialogUnitsTest, PositionAndSizeAreMappedEachOnTheirOwn) {
-    // The "Connect" button of the main window: 19, 26, 60 x 27 units.
     EXPECT_EQ(DialogRectToPixels({19, 26, 60, 27}), QRect(29, 42, 90, 44));
-    EXPECT_EQ(DialogSizeToPixels(440, 171), QSize(660, 278));
+    EXPECT_EQ(DialogSizeToPixels(170, 62), QSize(255, 101));
+}
+
+TEST(DialogUnitsTest, MainWindowUnitsAreThoseOfNinePointSimSun) {
+    // 1.5 px both ways, truncated.
+    const struct {
+        int units, pixels;
+    } cases[] = {{0, 0}, {1, 1}, {2, 3}, {7, 10}, {26, 39}, {27, 40}, {171, 256}, {440, 660}};
+    for (const auto& c : cases) EXPECT_EQ(UsbDlgUnitsToPixels(c.units), c.pixels) << c.units;
+    EXPECT_EQ(UsbDlgSizeToPixels(kUsbDlgWidth, kUsbDlgHeight), QSize(660, 256));
+    EXPECT_EQ(UsbDlgRectToPixels({19, 26, 60, 27}), QRect(28, 39, 90, 40));
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -33,18 +35,19 @@ namespace {
 
 flashlane::UpgradeTiming FastTiming() {
     flashlane::UpgradeTiming timing;
-    timing.rescanWait = 60ms;
+    timing.rescanWait = 100ms;
     timing.writeLimit = 200ms;
     timing.replyLimit = 150ms;
     timing.slowReplyLimit = 250ms;
-    timing.keepAliveSlice = 10ms;
     timing.monitorSlice = 5ms;
     return timing;
 }
 
 sim::BootloaderSetup FastLoader() {
     sim::BootloaderSetup setup;
-    setup.restartDelay = 5ms;
+    // Leaves the bus 25 ms after acknowledging the enter command, well after the tool has
+    // read the acknowledgement, and is back 25 ms later, well before the rescan.
+    setup.restartDelay = 25ms;
     return setup;
 }
 
@@ -72,6 +75,8 @@ protected:
     bool disconnectEnabled() { return child<QPushButton>("disconnect")->isEnabled(); }
     QLineEdit* path() { return child<QLineEdit>("packagePath"); }
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    // Waits until the worker's handler (a version query, an upgrade) has ended.
+    void waitIdle() { ASSERT_TRUE(eventually([&] { return !dialog->isBusy(); })); }
 
     // Pumps the UI thread until `done` holds; false after ten seconds.
     template <typename Pred>
@@ -107,13 +112,13 @@ protected:
 TEST_F(UsbDlgTest, EveryControlOfTheTemplateSitsAtItsPlaceWithItsText) {
     makeWindow();
     EXPECT_EQ(dialog->windowTitle(), "Flashlane");
-    EXPECT_EQ(dialog->size(), QSize(660, 278));  // 440 x 171 dialog units
+    EXPECT_EQ(dialog->size(), QSize(660, 256));  // 440 x 171 dialog units of 9-point 宋体
 
     // Spot checks in pixels, worked out by hand from the template.
-    EXPECT_EQ(child<QPushButton>("connect")->geometry(), QRect(29, 42, 90, 44));
-    EXPECT_EQ(child<QLineEdit>("packagePath")->geometry(), QRect(212, 42, 368, 24));
-    EXPECT_EQ(child<QProgressBar>("progress")->geometry(), QRect(285, 86, 327, 26));
-    EXPECT_EQ(child<QLabel>("fpgaVersionText")->geometry(), QRect(339, 219, 282, 16));
+    EXPECT_EQ(child<QPushButton>("connect")->geometry(), QRect(28, 39, 90, 40));
+    EXPECT_EQ(child<QLineEdit>("packagePath")->geometry(), QRect(211, 39, 367, 22));
+    EXPECT_EQ(child<QProgressBar>("progress")->geometry(), QRect(285, 79, 327, 24));
+    EXPECT_EQ(child<QLabel>("fpgaVersionText")->geometry(), QRect(339, 202, 282, 15));
 
     // Every control of the template: shown, at its rectangle, with its text.
     const std::map<UsbDlgControl, const char*> names{
@@ -131,10 +136,14 @@ TEST_F(UsbDlgTest, EveryControlOfTheTemplateSitsAtItsPlaceWithItsText) {
         ASSERT_NE(widget, nullptr);
         SCOPED_TRACE(names.at(control.id));
         EXPECT_TRUE(widget->isVisible());
-        EXPECT_EQ(widget->geometry(), DialogRectToPixels(control.rect));
+        EXPECT_EQ(widget->geometry(), UsbDlgRectToPixels(control.rect));
         const QString text = QString::fromUtf8(control.text);
-        if (auto* button = qobject_cast<QPushButton*>(widget)) EXPECT_EQ(button->text(), text);
-        if (auto* group = qobject_cast<QGroupBox*>(widget)) EXPECT_EQ(group->title(), text);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(button->text(), text);
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            EXPECT_EQ(group->title(), text);
+        }
     }
     EXPECT_EQ(child<QLabel>("statusLabel")->text(), "Status:");
 
@@ -183,8 +192,10 @@ TEST_F(UsbDlgTest, ConnectDisconnectAndRemovalDriveStatusAndButtons) {
     EXPECT_TRUE(dialog->logText().contains("写访问打开设备成功"));
 
     click("mcuVersion");
+    waitIdle();
     EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");
     click("fpgaVersion");
+    waitIdle();
     EXPECT_EQ(child<QLabel>("fpgaVersionText")->text(), "FPGA current version:V1.2 ");
 
     click("disconnect");
@@ -312,17 +323,17 @@ TEST_F(UsbDlgTest, HiddenOptionsClearThePathAndClearEmptiesTheLog) {
         EXPECT_EQ(path()->text(), " ") << option;
     }
 
-    dialog->appendLog("first", false, true);
-    dialog->appendLog("second", true, false);
+    dialog->AppendLog("first", false, true);
+    dialog->AppendLog("second", true, false);
     EXPECT_TRUE(QRegularExpression("^first\nsecond \\(\\d\\d:\\d\\d:\\d\\d\\)$").match(dialog->logText()).hasMatch())
         << dialog->logText().toStdString();
     child<QPushButton>("clearLog")->click();
     EXPECT_EQ(dialog->logText(), "");
-    dialog->appendLog("fresh", false, false);
+    dialog->AppendLog("fresh", false, false);
     EXPECT_EQ(dialog->logText(), "fresh");
 
     // A line from another thread arrives through the UI thread's queue.
-    std::thread([this] { dialog->appendLog(" 00 A5 6C ", false, true); }).join();
+    std::thread([this] { dialog->AppendLog(" 00 A5 6C ", false, true); }).join();
     EXPECT_TRUE(eventually([&] { return dialog->logText() == "fresh 00 A5 6C \n"; }));
 }
 
@@ -345,6 +356,7 @@ TEST_F(UsbDlgTest, UpgradeRefusesPathsWithoutThePackageExtension) {
         dialog->OnDropFiles({c.path});
         const size_t before = messages.shown().size();
         click("upgrade");
+        waitIdle();
         EXPECT_EQ(path()->text(), c.pathAfter);
         if (c.message) {
             ASSERT_EQ(messages.shown().size(), before + 1);
@@ -355,63 +367,101 @@ TEST_F(UsbDlgTest, UpgradeRefusesPathsWithoutThePackageExtension) {
         // The refusal leaves the version buttons working.
         dialog->setMcuVersionText("");
         click("mcuVersion");
+        waitIdle();
         EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");
     }
 }
 
-TEST_F(UsbDlgTest, WindowRepaintsWithMovingProgressAndTakesNoInputDuringAnUpgrade) {
+TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisabled) {
     auto device = simulation.addBootloader(FastLoader());
     makeWindow();
     click("connect");
     fpk::Package package;
-    package.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(40 * 512, 1)}, {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(3000, 2)}};
+    package.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(20 * 512, 1)}, {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(3000, 2)}};
     dialog->OnDropFiles({QString::fromStdString(fpk::Write(fpk::TempPath("window.fpk"), package))});
 
-    // What the progress bar showed each time it was painted during the upgrade.
-    struct PaintRecorder : QObject {
-        CUsbDlg* dialog = nullptr;
-        std::set<int> progressWhileBusy;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint && dialog->isBusy())
-                progressWhileBusy.insert(static_cast<QProgressBar*>(watched)->value());
+    // Expose events that reach the window (which then puts its painted image back on the
+    // screen) while the converter has not yet got the whole package.
+    struct ExposeRecorder : QObject {
+        sim::BootloaderDevice* device = nullptr;
+        int exposedDuringTheUpgrade = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Expose && device->images().size() < 2) ++exposedDuringTheUpgrade;
             return false;
         }
     } recorder;
-    recorder.dialog = dialog.get();
-    auto* progress = child<QProgressBar>("progress");
-    progress->installEventFilter(&recorder);
+    recorder.device = device.get();
+    dialog->windowHandle()->installEventFilter(&recorder);
 
-    // Meanwhile the user clicks "Disconnect" and tries to close the window. The timer fires
-    // only if the window's events are processed during the upgrade.
-    bool clickedWhileBusy = false;
-    int disconnectClicks = 0;
-    QObject::connect(child<QPushButton>("disconnect"), &QPushButton::clicked, [&] { ++disconnectClicks; });
-    bool closedWhileBusy = true;
-    QTimer::singleShot(0, dialog.get(), [&] {
-        clickedWhileBusy = dialog->isBusy();
-        QTest::mouseClick(child<QPushButton>("disconnect"), Qt::LeftButton);
-        closedWhileBusy = dialog->close();
+    // At the fifth data block: another window uncovers this one, the user presses the close
+    // box, and a look at the buttons, all as queued events, as the window system sends them.
+    // The upgrade waits at that block until the window has handled them (or two seconds).
+    const char* buttons[] = {"connect", "disconnect", "browse", "upgrade", "mcuVersion", "fpgaVersion"};
+    std::vector<bool> enabledWhileBusy;
+    bool busyWhenLooked = false;
+    size_t imagesWhenLooked = 0;
+    std::atomic<bool> looked{false};
+    std::atomic<int> blocks{0};
+    device->setFrameObserver([&](uint8_t command) {
+        if (command != 0x41 || ++blocks != 5) return;
+        QCoreApplication::postEvent(dialog->windowHandle(), new QExposeEvent(QRegion(dialog->rect())));
+        QCoreApplication::postEvent(dialog.get(), new QCloseEvent);
+        QMetaObject::invokeMethod(dialog.get(), [&] {
+            busyWhenLooked = dialog->isBusy();
+            imagesWhenLooked = device->images().size();
+            for (const char* name : buttons) enabledWhileBusy.push_back(child<QPushButton>(name)->isEnabled());
+            EXPECT_FALSE(path()->isEnabled());
+            looked = true;
+        }, Qt::QueuedConnection);
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        while (!looked && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
     });
 
     click("upgrade");
+    EXPECT_TRUE(dialog->isBusy());
+    waitIdle();
 
-    EXPECT_TRUE(clickedWhileBusy);
-    EXPECT_EQ(disconnectClicks, 0);
-    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_GE(recorder.exposedDuringTheUpgrade, 1);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(busyWhenLooked);
+    EXPECT_LT(imagesWhenLooked, 2u);
+    EXPECT_EQ(enabledWhileBusy, std::vector<bool>(std::size(buttons), false));
+    // The close request was answered while the upgrade ran, and refused.
+    ASSERT_GE(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown().front().text, CUsbDlg::BusyCloseText());
     EXPECT_TRUE(dialog->isVisible());
-    // The bar was painted at several positions while the upgrade ran, not only at its end.
-    EXPECT_GE(recorder.progressWhileBusy.size(), 3u);
-    EXPECT_TRUE(recorder.progressWhileBusy.count(20) || recorder.progressWhileBusy.count(30));
-    EXPECT_EQ(progress->value(), 100);
+
+    // The upgrade went on to its end.
+    EXPECT_EQ(child<QProgressBar>("progress")->value(), 100);
     ASSERT_EQ(device->images().size(), 2u);
     EXPECT_EQ(device->images()[1].bytes, package.images[1].data);
-    ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown().back().text, "Upgrade success, please restart device");
     EXPECT_EQ(messages.shown().back().caption, "Upgrade success");
-    // Still connected, through the rescan of the MCU image.
+    // Still connected, through the rescan of the MCU image, and the buttons work again.
     EXPECT_EQ(dialog->tool().link().connected.load(), 1);
     EXPECT_EQ(status(), "Upgrading...");
     EXPECT_TRUE(dialog->logText().contains("升级成功"));
+    EXPECT_FALSE(connectEnabled());
+    EXPECT_TRUE(disconnectEnabled());
+    EXPECT_TRUE(child<QPushButton>("upgrade")->isEnabled());
+    EXPECT_TRUE(path()->isEnabled());
+}
+
+TEST_F(UsbDlgTest, ACloseRequestDuringAVersionQueryIsCarriedOutWhenItHasEnded) {
+    auto setup = FastLoader();
+    setup.replyDelay = 80ms;
+    simulation.addBootloader(setup);
+    makeWindow();
+    click("connect");
+    click("mcuVersion");
+    ASSERT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(dialog->close());
+    EXPECT_TRUE(dialog->isVisible());
+
+    EXPECT_TRUE(eventually([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");
+    EXPECT_EQ(dialog->tool().link().connected.load(), 0);  // the close box's disconnect step
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace

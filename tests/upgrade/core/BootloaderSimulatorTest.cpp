@@ -69,7 +69,9 @@ TEST(BootloaderSimulator, AnswersOnlyWellFormedFramesInSequence) {
         ASSERT_EQ(handle->write(c.frame, milliseconds(100)), platform::IoStatus::Ok) << c.what;
         const int n = handle->read(reply, milliseconds(c.answered ? 1000 : 20));
         EXPECT_EQ(n > 0, c.answered) << c.what;
-        if (n > 0) EXPECT_EQ(reply[1] == 0xA5 && reply[2] == 0x6C, true) << c.what;
+        if (n > 0) {
+            EXPECT_EQ(reply[1] == 0xA5 && reply[2] == 0x6C, true) << c.what;
+        }
     }
     ASSERT_EQ(device->images().size(), 1u);
     EXPECT_EQ(device->images()[0].bytes, std::vector<uint8_t>(522, 0x5A));

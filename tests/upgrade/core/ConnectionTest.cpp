@@ -1,3 +1,5 @@
+#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/upgrade/core/HidrawNodes.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/DeviceConnection.h"
 #include "upgrade/core/IapFrames.h"
@@ -118,8 +120,9 @@ TEST_F(Connection, OnlyTheRemovalOfTheDeviceInUseDisconnects) {
 
     device->unplugNow();
     EXPECT_EQ(link().connected.load(), 0);  // at once, on the notice's thread
-    ui.pump();
-    EXPECT_EQ(ui.status, "Disconnected");
+    // The disconnect is posted by the notice, or by the input monitor when its failed read
+    // came first.
+    EXPECT_TRUE(eventually([&] { return ui.status == "Disconnected"; }));
     EXPECT_TRUE(ui.connectEnabled);
     EXPECT_FALSE(ui.disconnectEnabled);
     EXPECT_FALSE(link().readHandle());
@@ -182,4 +185,42 @@ TEST_F(Connection, WriteWatcherClearsTransferBusyWhenAWriteCompletes) {
     link().transferBusy.store(1);
     ASSERT_TRUE(QueryMcuVersion(tool->context(), QueryOrigin::Upgrade));
     EXPECT_TRUE(eventually([&] { return link().transferBusy.load() == 0; }));
+}
+
+TEST(RemovalNotice, OfTheDeviceBeforeItsRestartLeavesTheDeviceThatNowHasItsNode) {
+    sim::Simulation simulation;
+    auto device = simulation.addBootloader(FastLoader());
+    HidrawNodes nodes(simulation.backend());
+    FakeUpgradeUi ui;
+    UpgradeTool tool(nodes, ui, FastTiming());
+    tool.StartLinkWorkers();
+    tool.OnConnect();
+    ASSERT_EQ(tool.link().devicePath(), "/dev/hidraw0");
+
+    // The converter restarts into its loader during the MCU image and comes back at the same
+    // node; the notice of its removal arrives only after the rescan has opened the loader.
+    device->setFrameObserver([&](uint8_t command) {
+        if (command == 0x10) nodes.release();
+    });
+    ui.packagePath = fpk::Write(fpk::TempPath("restart.fpk"), {.images = {{"mcu", 1, {}, 0, fpk::Pattern(1500, 3)}}});
+    tool.OnUpgrade();
+    ui.pump();
+
+    ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.log());
+    EXPECT_EQ(ui.messages[0].text, "Upgrade success, please restart device");
+    EXPECT_EQ(device->restarts(), 1);
+    EXPECT_EQ(tool.link().devicePath(), "/dev/hidraw0");
+    EXPECT_EQ(tool.link().connected.load(), 1);
+    EXPECT_EQ(ui.status, "Upgrading...");
+
+    // The loader's own removal still counts.
+    device->unplugNow();
+    nodes.release();
+    EXPECT_EQ(tool.link().connected.load(), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (ui.status != "Disconnected" && std::chrono::steady_clock::now() < end) {
+        ui.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ui.status, "Disconnected");
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The window as the upgrade core sees it, recording what the core did. Calls posted to the
-// UI thread run when the test pumps them or while the core calls keepAlive(), as the
-// window's event loop would.
+// UI thread run when the test pumps them, as the window's event loop would.
 
 #include "upgrade/core/UpgradeUi.h"
 
@@ -14,7 +13,7 @@
 
 class FakeUpgradeUi : public flashlane::UpgradeUi {
 public:
-    void appendLog(const std::string& text, bool withTime, bool withNewline) override {
+    void AppendLog(const std::string& text, bool withTime, bool withNewline) override {
         std::lock_guard lock(mutex_);
         log_.push_back(text + (withTime ? " (time)" : "") + (withNewline ? "\n" : ""));
     }
@@ -36,10 +35,6 @@ public:
     std::string idFieldText(flashlane::IdField field) const override { return idFields.at(field); }
     void setIdFieldText(flashlane::IdField field, const std::string& text) override { idFields[field] = text; }
     void focusAndSelectIdField(flashlane::IdField field) override { focused.push_back(field); }
-    void keepAlive() override {
-        ++keepAlives;
-        pump();
-    }
 
     // Runs the calls posted so far (and those they post).
     void pump() {
@@ -76,7 +71,6 @@ public:
     std::map<flashlane::IdField, std::string> idFields{
         {flashlane::IdField::Vid, "0483"}, {flashlane::IdField::Pid, "5750"}, {flashlane::IdField::Pvn, "0200"}};
     std::vector<flashlane::IdField> focused;
-    int keepAlives = 0;
 
 private:
     mutable std::mutex mutex_;

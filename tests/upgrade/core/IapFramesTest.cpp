@@ -1,4 +1,5 @@
 #include "devicelink/ReportEnvelope.h"
+#include "upgrade/core/Exchange.h"
 #include "upgrade/core/IapFrames.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,20 @@ TEST(IapFrames, FullBlockHasTheCommandLayoutAndLongerDataIsCut) {
     EXPECT_EQ(full[532], 0xAE);
     EXPECT_TRUE(std::equal(data.begin(), data.begin() + 512, full + 18));
     EXPECT_TRUE(envelope::IsWellFormed(full, sizeof full));
+}
+
+TEST(IapAck, NeedsTheMagicInTheBytesThatCame) {
+    flashlane::UpgradeLink link;
+    link.receiveBuffer[1] = 0xA5;
+    link.receiveBuffer[2] = 0x6C;
+    const struct {
+        int count;
+        uint8_t byte2;
+        bool ack;
+    } cases[] = {{0, 0x6C, false}, {1, 0x6C, false}, {2, 0x6C, false}, {3, 0x6C, true},
+                 {65, 0x6C, true}, {65, 0x6D, false}};
+    for (const auto& c : cases) {
+        link.receiveBuffer[2] = c.byte2;
+        EXPECT_EQ(flashlane::IsIapAck(link, c.count), c.ack) << c.count << " bytes";
+    }
 }

@@ -103,3 +103,57 @@ TEST_F(UpgradeFixture, RescanThatFindsNothingFailsTheMcuStart) {
     EXPECT_EQ(ui.logCount("升级失败，错误代码：0x0010 (time)\n"), 1);
     EXPECT_EQ(link().transferBusy.load(), 0);
 }
+
+namespace {
+
+// The converter with its loader, one step's replies cut to their first bytes.
+class CutReplies : public platform::SimulatedDevice {
+public:
+    CutReplies(std::shared_ptr<sim::BootloaderDevice> loader, uint8_t command, size_t length)
+        : loader_(std::move(loader)), command_(command), length_(length) {}
+    std::optional<int> inputReportLength() const override { return loader_->inputReportLength(); }
+    std::vector<Reply> onOutputReport(std::span<const uint8_t> report) override {
+        auto replies = loader_->onOutputReport(report);
+        if (report.size() > 17 && report[17] == command_)
+            for (auto& reply : replies) reply.bytes.resize(std::min(reply.bytes.size(), length_));
+        return replies;
+    }
+
+private:
+    std::shared_ptr<sim::BootloaderDevice> loader_;
+    uint8_t command_;
+    size_t length_;
+};
+
+}  // namespace
+
+TEST_F(UpgradeFixture, ReplyTooShortToHoldTheMagicIsNoAcknowledgement) {
+    // Each step follows an acknowledged one, whose A5 6C a short reply would leave in place.
+    const struct {
+        uint8_t command;
+        size_t length;
+    } cases[] = {{0x45, 1}, {0x41, 2}, {0x43, 1}, {0x43, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.command) << " cut to " << c.length);
+        platform::HidInterfaceInfo info;
+        info.vendorId = 0x0483;
+        info.productId = 0x5750;
+        const auto path = simulation.backend().plug(
+            info, std::make_shared<CutReplies>(std::make_shared<sim::BootloaderDevice>(FastLoader()), c.command, c.length));
+        makeTool();
+        tool->OnConnect();
+        ASSERT_EQ(link().connected.load(), 1);
+        ui.packagePath = fpk::Write(fpk::TempPath("short.fpk"), {.images = {{"fpga", 1, {}, 0, fpk::Pattern(1300, 1)}}});
+        ui.clearLog();
+        ui.messages.clear();
+
+        tool->OnUpgrade();
+        EXPECT_EQ(ui.log().back(), UpgradeErrorText(c.command) + " (time)\n");
+        EXPECT_TRUE(ui.messages.empty());
+        // The step started from a cleared buffer: nothing of the step before is left.
+        for (size_t i = c.length; i < 3; ++i) EXPECT_EQ(link().receiveBuffer[i], 0) << i;
+
+        tool.reset();
+        simulation.backend().unplug(path);
+    }
+}

@@ -18,7 +18,6 @@ inline flashlane::UpgradeTiming FastTiming() {
     timing.writeLimit = milliseconds(200);
     timing.replyLimit = milliseconds(150);
     timing.slowReplyLimit = milliseconds(250);
-    timing.keepAliveSlice = milliseconds(10);
     timing.monitorSlice = milliseconds(5);
     return timing;
 }

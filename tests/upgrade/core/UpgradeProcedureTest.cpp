@@ -165,16 +165,14 @@ TEST_F(Upgrade, InIapModeFpgaImagesAreSkipped) {
     EXPECT_TRUE(device->images()[0].bytes == package.images[1].data);
 }
 
-TEST_F(Upgrade, SlowEraseIsWaitedForWithTheWindowKeptAlive) {
+TEST_F(Upgrade, SlowEraseIsWaitedFor) {
     auto setup = FastLoader();
     setup.eraseDelay = milliseconds(200);  // over the ordinary limit, under the erase limit
     auto device = connect(setup);
     choose({.images = {Fpga(600, 1), Mcu(600, 2)}});
-    ui.keepAlives = 0;
     upgrade();
     expectSuccessMessage();
     EXPECT_EQ(device->images().size(), 2u);
-    EXPECT_GE(ui.keepAlives, 10);
 }
 
 TEST_F(Upgrade, RejectedExtensionResetsThePathAndTheNextTryWorks) {
@@ -272,25 +270,29 @@ TEST_F(Upgrade, PackageCutShortDuringTheUpgradeStopsAtTheMissingData) {
     EXPECT_LT(device->framesReceived(), 128);  // stopped where the data ended
 }
 
-TEST_F(Upgrade, ButtonsDeliveredWhileTheWindowIsKeptAliveStartNothing) {
+TEST_F(Upgrade, ButtonsPressedWhileAnUpgradeRunsStartNothing) {
     auto setup = FastLoader();
     setup.eraseDelay = milliseconds(50);
     auto device = connect(setup);
     choose({.images = {Fpga(1300, 1)}});
-    int reentered = 0;
+    std::atomic<int> reentered{0};
+    std::atomic<bool> erasing{false};
     device->setFrameObserver([&](uint8_t command) {
         if (command == 0x15 || command == 0x46) ++reentered;
+        if (command == 0x40) erasing = true;
     });
-    // The window would deliver these from its queue while an upgrade step waits.
-    ui.postToUiThread([&] {
-        tool->QueryMcuVersion();
-        tool->QueryFpgaVersion();
-        tool->OnUpgrade();
-        tool->OnConnect();
-    });
-    upgrade();
+    // The upgrade on a thread of its own, as the window runs it; the buttons' handlers on
+    // this one while it waits for the erase step.
+    std::thread upgrading([&] { upgrade(); });
+    while (!erasing) std::this_thread::sleep_for(milliseconds(1));
+    tool->QueryMcuVersion();
+    tool->QueryFpgaVersion();
+    tool->OnUpgrade();
+    tool->OnConnect();
+    upgrading.join();
+
     expectSuccessMessage();
-    EXPECT_EQ(reentered, 1);  // the upgrade's own version query only
+    EXPECT_EQ(reentered.load(), 1);  // the upgrade's own version query only
     EXPECT_EQ(device->images().size(), 1u);
     EXPECT_EQ(ui.logCount("读访问打开设备成功 (time)\n"), 1);  // the Connect before the upgrade only
 }

@@ -1,4 +1,5 @@
 #include "tests/upgrade/core/UpgradeFixture.h"
+#include "upgrade/core/LinkWorkers.h"
 #include "upgrade/core/VersionQueries.h"
 
 using namespace flashlane;
@@ -50,7 +51,6 @@ TEST_F(VersionQuery, NoReplyShowsTheErrorAndKeepsTheIapFlag) {
     EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");
     EXPECT_EQ(ui.fpgaVersion, "Read FPGA version error");
     EXPECT_EQ(tool->state().mcuIapMode, 0xFF);
-    EXPECT_GT(ui.keepAlives, 0);  // the window was kept painted while waiting
 }
 
 TEST_F(VersionQuery, GuardsSendNothing) {
@@ -95,4 +95,63 @@ TEST_F(VersionQuery, StuckWriteFailsTheQueryWithoutDisconnecting) {
     ui.pump();
     EXPECT_EQ(link().connected.load(), 1);
     EXPECT_EQ(ui.status, "Connected");
+}
+
+namespace {
+
+// Answers every report with the MCU version 2.3 and, a moment later, with a report of its
+// own, as a converter that sends status reports does.
+class ChattyConverter : public platform::SimulatedDevice {
+public:
+    std::vector<Reply> onOutputReport(std::span<const uint8_t>) override {
+        Reply reply{std::vector<uint8_t>(65, 0), milliseconds(0)};
+        reply.bytes[1] = 23;
+        Reply status{std::vector<uint8_t>(65, 0), milliseconds(1)};
+        status.bytes[1] = 0x99;
+        return {reply, status};
+    }
+};
+
+// Looks at the receive buffer when the query shows its text, a while after the second
+// report came.
+class SlowWindow : public FakeUpgradeUi {
+public:
+    void setMcuVersionText(const std::string& text) override {
+        std::this_thread::sleep_for(milliseconds(20));
+        bufferWhenShown.push_back(link->receiveBuffer[1]);
+        FakeUpgradeUi::setMcuVersionText(text);
+    }
+    flashlane::UpgradeLink* link = nullptr;
+    std::vector<uint8_t> bufferWhenShown;
+};
+
+}  // namespace
+
+TEST(VersionQueryReply, BelongsToTheQueryUntilItsTextIsShownThoughAnotherReportFollows) {
+    sim::Simulation simulation;
+    platform::HidInterfaceInfo info;
+    info.vendorId = 0x0483;
+    info.productId = 0x5750;
+    simulation.backend().plug(info, std::make_shared<ChattyConverter>());
+    SlowWindow ui;
+    UpgradeTool tool(simulation.backend(), ui, FastTiming());
+    ui.link = &tool.link();
+    tool.StartLinkWorkers();
+    tool.OnConnect();
+    ASSERT_EQ(tool.link().connected.load(), 1);
+
+    for (int i = 0; i < 5; ++i) {
+        tool.QueryMcuVersion();
+        EXPECT_EQ(ui.mcuVersion, "MCU current version:V2.3") << i;
+    }
+    EXPECT_EQ(ui.bufferWhenShown, std::vector<uint8_t>(5, 23));
+    // The monitor gets the report that follows once the query is done (or the next query
+    // drops it as a late one).
+    std::vector<uint8_t> status(65, 0);
+    status[1] = 0x99;
+    const std::string statusLine = MonitorLine(status.data(), 65) + "\n";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (ui.logCount(statusLine) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_GE(ui.logCount(statusLine), 1);
 }
