@@ -3,7 +3,7 @@
 #include "platform/MessageBox.h"
 #include "upgrade/app/CAboutDlg.h"
 #include "upgrade/app/ElidedText.h"
-#include "upgrade/app/TypingLimit.h"
+#include "widgets/TypedLengthLimit.h"
 #include "upgrade/app/UsbDlgLayout.h"
 #include "upgrade/core/UpgradeTool.h"
 
@@ -36,7 +36,7 @@ const QString kCaption = QStringLiteral("Flashlane");
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // 9-point "宋体" as the template asks; where it is missing, a CJK font of the system.
-QFont DialogFont() {
+QFont TemplateFont() {
     QFont font;
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
                       QStringLiteral("Noto Sans CJK SC")});
@@ -64,7 +64,7 @@ CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing,
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
+    setFont(TemplateFont());
     setFixedSize(UsbDlgSizeToPixels(kUsbDlgWidth, kUsbDlgHeight));
     setAcceptDrops(true);
 
@@ -183,7 +183,7 @@ void CUsbDlg::showEvent(QShowEvent* event) {
 
 void CUsbDlg::OnShowWindow() {
     // The user may type one character into the path; paths arrive through "..." or a drop.
-    packagePathLimit_ = new TypingLimit(packagePath_, 1);
+    packagePathLimit_ = new TypedLengthLimit(*packagePath_, 1);
     vidField_->setText(QStringLiteral("0483"));
     pidField_->setText(QStringLiteral("5750"));
     pvnField_->setText(QStringLiteral("0200"));

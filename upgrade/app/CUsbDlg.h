@@ -33,7 +33,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class TypingLimit;
+class TypedLengthLimit;
 
 namespace flashlane {
 class UpgradeTool;
@@ -134,7 +134,7 @@ private:
     QLabel* statusText_ = nullptr;
     QGroupBox* loadGroup_ = nullptr;
     QLineEdit* packagePath_ = nullptr;
-    TypingLimit* packagePathLimit_ = nullptr;
+    TypedLengthLimit* packagePathLimit_ = nullptr;
     QPushButton* browseButton_ = nullptr;
     QPushButton* upgradeButton_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -2,7 +2,7 @@
 // The main window's template: client size, and for every visible control its kind, text
 // and rectangle in dialog units, and the units of the template's font in pixels.
 
-#include "upgrade/app/DialogUnits.h"
+#include "widgets/DialogTemplate.h"
 
 #include <span>
 
