@@ -2,6 +2,7 @@
 // reason, and the simulated devices it describes can be set up.
 
 #include "fuzz/FuzzCheck.h"
+#include "panels/models/ModelTable.h"
 #include "platform/Trace.h"
 #include "simulator/Simulation.h"
 
@@ -24,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::Simulation simulation(setup);
     const auto interfaces = simulation.backend().enumerate();
     FUZZ_CHECK(interfaces && interfaces->size() >= setup.devices.size());
-    for (const auto& converter : simulation.converters()) FUZZ_CHECK(converter->name().size() <= sim::kConverterNameMax);
+    for (const auto& converter : simulation.converters()) FUZZ_CHECK(converter->name().size() <= FindModel(converter->model())->nameField.capacity);
     return 0;
 }
