@@ -4,8 +4,10 @@
 //
 // Threads: AppendLog() and postToUiThread() may be called from any thread (the worker
 // threads, the removal notices) and must return without waiting for the UI thread. Every
-// other call comes from the thread that runs the handler (Connect, a version query, an
-// upgrade), one handler at a time; the window decides which thread that is.
+// other call comes from the thread that runs a handler (one handler at a time; the window
+// decides which thread: it runs the version queries and the upgrade on a worker of its
+// own) or from a task posted with postToUiThread(), which runs on the UI thread and may
+// overlap a handler on the worker.
 
 #include <functional>
 #include <string>
