@@ -12,6 +12,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Unread input reports kept per open handle; later ones are dropped until it reads, as a
+// hidraw node does for each open file (HIDRAW_BUFFER_SIZE). A handle that is never read
+// (the write handle of a pair) does not grow without end.
+constexpr size_t kQueuedReportsMax = 64;
+
 // The input reports waiting for one open handle (every open handle of an interface gets
 // its own copy of each input report, as the kernel does).
 struct InputQueue {
@@ -51,7 +56,8 @@ struct SimulatedBackend::Interface {
         for (auto& weak : queues) {
             if (auto queue = weak.lock()) {
                 std::lock_guard qlock(queue->mutex);
-                for (const auto& reply : replies) queue->reports.emplace_back(now + reply.delay, reply.bytes);
+                for (const auto& reply : replies)
+                    if (queue->reports.size() < kQueuedReportsMax) queue->reports.emplace_back(now + reply.delay, reply.bytes);
                 queue->arrived.notify_all();
             }
         }

@@ -114,3 +114,21 @@ TEST(BootloaderSimulator, PlainSimulateGivesTheUpgradeToolALoaderFirst) {
     tool.QueryMcuVersion();
     EXPECT_EQ(ui.mcuVersion, "MCU current version:V2.3");
 }
+
+TEST(BootloaderSimulator, AHandleThatIsNotReadKeepsTheFirst64Reports) {
+    // As a hidraw node keeps at most 64 unread reports per open file: the write handle of
+    // the upgrade tool, never read, must not hold every reply of an upgrade.
+    sim::Simulation simulation;
+    auto device = simulation.addBootloader({});
+    auto writer = simulation.backend().open(device->path(), platform::HidAccess::Write).handle;
+    auto reader = simulation.backend().open(device->path(), platform::HidAccess::Read).handle;
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(writer->write(Command(0x15), milliseconds(100)), platform::IoStatus::Ok);
+    uint8_t reply[512];
+    int kept = 0;
+    while (reader->read(reply, milliseconds(0)) > 0) ++kept;
+    EXPECT_EQ(kept, 64);
+    // Once read, it takes reports again.
+    ASSERT_EQ(writer->write(Command(0x46), milliseconds(100)), platform::IoStatus::Ok);
+    ASSERT_GT(reader->read(reply, milliseconds(100)), 0);
+    EXPECT_EQ(reply[1], 12);  // the FPGA version
+}
