@@ -18,14 +18,6 @@
 
 namespace {
 
-ControlPanelState& StateOrEmpty(ControlPanelState* state) {
-    if (state) return *state;
-    if (g_pMainDlg) return *g_pMainDlg;
-    // Without a main dialog there is no device to reach: an empty state sends nothing.
-    static ControlPanelState empty;
-    return empty;
-}
-
 QWidget* MakeControl(const PageControl& c, QWidget* parent) {
     const QString text = QString::fromUtf8(c.text);
     switch (c.kind) {
@@ -54,7 +46,7 @@ QWidget* MakeControl(const PageControl& c, QWidget* parent) {
 
 }  // namespace
 
-CPanelPage::CPanelPage(QWidget* parent, ControlPanelState* state) : QWidget(parent), state_(StateOrEmpty(state)) {
+CPanelPage::CPanelPage(QWidget* parent, ControlPanelState* state) : QWidget(parent), state_(StateOrMain(state)) {
     // A page frees itself when it is closed; its owner only closes it.
     setAttribute(Qt::WA_DeleteOnClose);
     installEventFilter(this);

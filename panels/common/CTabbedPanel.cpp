@@ -20,18 +20,11 @@ constexpr int kPanelWidth = 590;
 constexpr int kPanelHeight = 500;
 constexpr QRect kPageArea(60, 140, 500, 360);
 
-ControlPanelState& StateOrEmpty(ControlPanelState* state) {
-    if (state) return *state;
-    if (g_pMainDlg) return *g_pMainDlg;
-    static ControlPanelState empty;
-    return empty;
-}
-
 }  // namespace
 
 CTabbedPanel::CTabbedPanel(QWidget* parent, ControlPanelState* state, const char* traceName,
                            std::span<const TabSpec> tabs)
-    : QWidget(parent), state_(StateOrEmpty(state)), traceName_(traceName), tabs_(tabs), chosen_(tabs.size(), false) {
+    : QWidget(parent), state_(StateOrMain(state)), traceName_(traceName), tabs_(tabs), chosen_(tabs.size(), false) {
     // The panel frees itself when it is closed; its owner only closes it.
     setAttribute(Qt::WA_DeleteOnClose);
     installEventFilter(this);

@@ -17,6 +17,13 @@ bool ControlPanelState::decodeReply(uint8_t command, const ReplyBuffer& reply) {
 
 void ControlPanelState::SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
+ControlPanelState& StateOrMain(ControlPanelState* state) {
+    if (state) return *state;
+    if (g_pMainDlg) return *g_pMainDlg;
+    static ControlPanelState empty;
+    return empty;
+}
+
 void SendCommand58(uint8_t value) {
     if (g_pMainDlg) SendCommand(*g_pMainDlg, value, 0x58);
 }
