@@ -1,10 +1,11 @@
 # Man pages, written in scdoc (docs/man/<name>.<section>.scd).
 #
-#   korventa_add_man_page(<name>.<section> [PROGRAM <target>])
+#   korventa_add_man_page(<name>.<section> [PROGRAM <target> [HELP <arguments>...]])
 #
 # builds the page, compressed as Debian keeps man pages, and installs it into
 # share/man/man<section>. With PROGRAM, the tests compare the options the page lists with the
-# options the program's --help lists (tests/package).
+# options the program's --help lists (tests/package); a program whose commands have help of
+# their own names each run in HELP, one argument list each: HELP "--help" "list --help" ...
 
 option(KORVENTA_MAN_PAGES "Build and install the man pages (needs scdoc)" ON)
 if(KORVENTA_MAN_PAGES)
@@ -15,10 +16,14 @@ if(KORVENTA_MAN_PAGES)
 endif()
 
 function(korventa_add_man_page page)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM" "HELP")
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.scd)
   if(arg_PROGRAM)
+    if(NOT arg_HELP)
+      set(arg_HELP --help)
+    endif()
     set_property(GLOBAL APPEND PROPERTY KORVENTA_MAN_PAGES "${source}|${arg_PROGRAM}")
+    set_property(GLOBAL PROPERTY KORVENTA_MAN_PAGE_HELP_${arg_PROGRAM} ${arg_HELP})
   endif()
   if(NOT KORVENTA_MAN_PAGES)
     return()
