@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev llvm
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
+  scdoc dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do

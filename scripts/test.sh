@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the HID test programs once more under
 # AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzz targets over
-# their seeds, then the whole suite through CTest (its summary closes the output).
+# their seeds, builds the Debian package and checks it, then the whole suite through CTest (its
+# summary closes the output).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,5 +32,12 @@ done
 # The parsers' fuzz targets, built with clang, once over their seeds and past findings.
 scripts/fuzz.sh --seeds
 
+# The Debian package, from build/ as it stands (it holds the programs, never the tests), and
+# its checks (tests/package/check-package.sh); the suite runs whatever they find.
+package_status=0
+deb=$(scripts/package.sh "${BUILD_DIR:-build}") &&
+  tests/package/check-package.sh "$deb" "${BUILD_DIR:-build}" || package_status=1
+
 cd "${BUILD_DIR:-build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+[ "$package_status" -eq 0 ] || { echo "FAILED: the package checks (above the suite)" >&2; exit 1; }
