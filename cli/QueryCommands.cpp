@@ -30,7 +30,11 @@ nlohmann::json ValueEntry(const SettingKey& key, const uint8_t* record, std::str
 void RunList(Session& session) {
     if (!session.scan()) return;
     ConverterAccess& access = session.access();
-    if (access.converters().empty()) session.print("No converter found.");
+    if (access.converters().empty())
+        session.print("No converter found.");
+    else
+        session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
+                      Padded("NAME", 18) + "PATH");
     for (const ConverterInfo& c : access.converters()) {
         nlohmann::json entry = Session::Entry(c);
         entry["firmware"] = nullptr;
