@@ -91,6 +91,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CLI::App app{"korventa: configures KORVENTA converters on USB from the command line.", "korventa"};
     app.set_version_flag("--version", std::string(platform::kVersion));
     app.require_subcommand(1, 1);
+    app.add_flag("--json", options.json, "Write one JSON document to stdout (also after the command)");
     app.footer(std::string("Simulation (as KORVENTA USB Control takes it):\n") + sim::SimulationHelp() +
                kExitStatusHelp + "Run 'korventa COMMAND --help' for a command's options.");
     for (const Command& command : kCommands) {

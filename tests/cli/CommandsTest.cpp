@@ -101,7 +101,7 @@ TEST(KorventaSetGet, SetReadsBackAndGetShowsThePagesTexts) {
         << set.out;
 
     // A simulated converter starts afresh each run: get shows the start state, by key.
-    const json doc = Json(RunKorventa({"--simulate=kv6581:fw=11.17", "get", "output-format", "image-flip", "--json"}));
+    const json doc = Json(RunKorventa({"--simulate=kv6581:fw=11.17", "--json", "get", "output-format", "image-flip"}));
     const json& settings = doc["converters"][0]["settings"];
     EXPECT_EQ(Fields(settings), (std::set<std::string>{"output-format", "image-flip"}));
     EXPECT_EQ(settings["output-format"]["text"], "Follow Input");
