@@ -3,6 +3,7 @@
 // and of the function page's Save Settings are the same text and load into each other.
 
 #include "tests/cli/RunKorventa.h"
+#include "cli/SettingKeys.h"
 #include "tests/panels/kv6581/SliderDrag.h"
 #include "tests/support/TemporaryCurrentDirectory.h"
 
@@ -21,6 +22,7 @@
 #include "simulator/Simulation.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <functional>
@@ -134,6 +136,60 @@ TEST(KorventaPanelFrames, SetSendsThePagesFramesForTheSameChange) {
         ASSERT_EQ(panelFrames.size(), 1u);
         EXPECT_EQ(ChangeFrames(toolLog, kReads), panelFrames);
     }
+}
+
+// Every key's values are the entries of the page's list, in the page's order.
+TEST(KorventaPanelLists, KeyValuesAreThePagesListEntries) {
+    const struct {
+        std::string devices;
+        uint16_t model;
+        const char* key;
+        std::function<std::unique_ptr<QWidget>(ControlPanelState&)> page;
+        const char* list;
+    } cases[] = {
+        {"kv4470:fw=12.44", 1, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "outputList"},
+        {"kv4470:fw=12.43", 1, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "outputList"},
+        {"kv4470", 1, "colour-space", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "colorSpaceList"},
+        {"kv4470", 1, "av-output", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "avOutputList"},
+        {"kv4470", 1, "de-embedding", [](ControlPanelState& s) { return std::make_unique<CKV4470_Audio>(nullptr, &s); }, "deEmbedList"},
+        {"kv4470", 1, "overlays", [](ControlPanelState& s) { return std::make_unique<CKV4470_Overlay>(nullptr, &s); }, "overlaysList"},
+        {"kv6581:fw=11.17", 2, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "outputFormatList"},
+        {"kv6581:fw=11.16", 2, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "outputFormatList"},
+        {"kv6581", 2, "sdi-output-source", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "sdiOutputSourceList"},
+        {"kv6581", 2, "sdi-audio-source", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "sdiAudioSourceList"},
+        {"kv6581", 2, "overlays", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, &s); }, "overlaysList"},
+        {"kv6581", 2, "image-flip", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, &s); }, "imageFlipList"},
+        {"kv6581", 2, "freeze", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, &s); }, "freezeList"},
+        {"kv6580", 3, "scaling", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "scalingList"},
+        {"kv6580", 3, "source", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "sourceList"},
+        {"kv6580", 3, "audio", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "audioList"},
+        {"kv6580", 3, "aspect-ratio", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "aspectList"},
+    };
+    const std::string log = testing::TempDir() + "/korventa-lists.log";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devices + " " + c.key);
+        PanelRun panel(c.devices, log);
+        if (c.model == 1) RefreshKV4470(panel.state);
+        if (c.model == 2) RefreshKV6581(panel.state);
+        const auto page = c.page(panel.state);
+        const auto* list = page->findChild<QComboBox*>(c.list);
+        ASSERT_NE(list, nullptr);
+        std::vector<std::string> entries;
+        for (int row = 0; row < list->count(); ++row) entries.push_back(list->itemText(row).toStdString());
+        const SettingKey* key = FindSettingKey(c.model, c.key);
+        ASSERT_NE(key, nullptr);
+        const uint8_t* record = c.model == 1   ? reinterpret_cast<const uint8_t*>(&panel.state.kv4470Status)
+                                : c.model == 2 ? reinterpret_cast<const uint8_t*>(&panel.state.kv6581Status)
+                                               : reinterpret_cast<const uint8_t*>(&panel.state.kv6580Status);
+        EXPECT_EQ(ValueTexts(*key, record), entries);
+    }
+    // The KV4470's embedding is four radio buttons beside these labels.
+    PanelRun panel("kv4470", log);
+    CKV4470_Audio audio(nullptr, &panel.state);
+    std::vector<std::string> labels;
+    for (const char* name : {"embedLabel1", "embedLabel2", "embedLabel3", "embedLabel4"})
+        if (const auto* label = audio.findChild<QLabel*>(name)) labels.push_back(label->text().toStdString());
+    EXPECT_EQ(ValueTexts(*FindSettingKey(1, "embedding"), nullptr), labels);
 }
 
 // The tool's file is the function page's file, byte for byte, and each loads the other's.
