@@ -111,6 +111,16 @@ void RunSet(Session& session) {
         }
         for (const ExpectedSetting& e : expected) access.sendSetting(*e.key, e.row);
         const ExitStatus status = ReadBack(session, expected, entry, error);
+        if (status != ExitStatus::NoAnswer) {
+            // The keys given, as the converter holds them now.
+            nlohmann::json settings = nlohmann::json::object();
+            for (const ExpectedSetting& e : expected) {
+                const int row = ShownRow(*e.key, access.record());
+                const auto text = ValueText(*e.key, access.record(), row);
+                settings[e.key->key] = {{"row", row}, {"text", text ? nlohmann::json(*text) : nlohmann::json()}};
+            }
+            entry["settings"] = settings;
+        }
         if (status == ExitStatus::Done) {
             std::string text;
             for (const ExpectedSetting& e : expected)

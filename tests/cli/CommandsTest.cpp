@@ -210,6 +210,8 @@ TEST(KorventaBatch, FaultyConvertersDoNotStopTheOthers) {
     const int expected[] = {5, 5, 5, 5, 6, 0};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(doc["converters"][i]["status"], expected[i]) << i;
     EXPECT_EQ(doc["converters"][4]["not-taken"], json::array({"overlays"}));
+    EXPECT_EQ(doc["converters"][4]["settings"]["overlays"]["text"], "ON");
+    EXPECT_EQ(doc["converters"][5]["settings"]["overlays"]["text"], "OFF");
     EXPECT_LT(took, std::chrono::seconds(8));
 }
 
