@@ -3,9 +3,6 @@
 #include "cli/Commands.h"
 #include "cli/Readback.h"
 
-#include "panels/models/NameRules.h"
-#include "platform/CodePage.h"
-
 #include <algorithm>
 
 namespace {
@@ -23,13 +20,12 @@ struct Assignment {
 constexpr size_t kNameLimit = 16;
 
 std::string NameError(const std::string& utf8, std::u16string& name) {
-    name = platform::FromUtf8(utf8);
+    name = ConverterAccess::NameFromUtf8(utf8);
     if (name.size() > kNameLimit)
         return "the name has " + std::to_string(name.size()) + " characters; at most 16 are allowed";
     for (const char16_t c : name) {
-        if (c == kNameRefusedCharacter) return "the name may not hold '#'";
-        if (c == 0xFFFD || (c != u'?' && platform::ToAnsiCodePage(std::u16string(1, c)) == "?"))
-            return "the name holds a character outside Windows-1252";
+        std::string why;
+        if (ConverterAccess::NameCharacterRefused(c, why)) return why;
         if (c < 0x20) return "the name may not hold control characters";
     }
     return {};

@@ -337,3 +337,27 @@ PcControlResult ConverterAccess::checkPcControl() {
     }
     return PcControlResult::NotChecked;
 }
+
+std::optional<uint16_t> ConverterAccess::ModelByName(std::string_view name) {
+    const ModelEntry* model = FindModelByName(name);
+    return model ? std::optional<uint16_t>(model->versionNumber) : std::nullopt;
+}
+
+std::string ConverterAccess::ModelNameOf(uint16_t model) {
+    const char* name = ModelName(model);
+    return name ? name : "";
+}
+
+bool ConverterAccess::NameCharacterRefused(char16_t c, std::string& why) {
+    if (c == kNameRefusedCharacter) {
+        why = "the name may not hold '#'";
+        return true;
+    }
+    if (c == 0xFFFD || (c != u'?' && platform::ToAnsiCodePage(std::u16string(1, c)) == "?")) {
+        why = "the name holds a character outside Windows-1252";
+        return true;
+    }
+    return false;
+}
+
+std::u16string ConverterAccess::NameFromUtf8(const std::string& text) { return platform::FromUtf8(text); }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ControlPanelState;
@@ -100,6 +101,15 @@ public:
     bool saveToCustom(int slot);
     // `defaults`, when given, receives the record as the defaults left it before it was sent.
     bool loadDefaults(std::vector<uint8_t>* defaults = nullptr);
+
+    // The model of a name in any letter case ("kv4470"), and the name of a model.
+    static std::optional<uint16_t> ModelByName(std::string_view name);
+    static std::string ModelNameOf(uint16_t model);
+
+    // Whether the name rules refuse a name character: '#' ends the name in the device's reply,
+    // and a character outside the code page names travel in cannot reach the device.
+    static bool NameCharacterRefused(char16_t c, std::string& why);
+    static std::u16string NameFromUtf8(const std::string& text);
 
     // The panels' check that the converter takes settings from the computer (the name is
     // changed, read back and given back). KV6580: its record's DIP switch byte.

@@ -3,8 +3,6 @@
 #include "cli/Commands.h"
 #include "cli/Readback.h"
 
-#include "panels/models/ModelTable.h"
-
 namespace {
 
 // The model of the settings file, or nullopt with the error reported (nothing is sent then).
@@ -24,7 +22,7 @@ std::vector<ExpectedSetting> FileSettings(uint16_t model, const uint8_t* record)
 }
 
 std::string WrongModel(const ConverterInfo& c, uint16_t fileModel) {
-    return "the file holds " + std::string(ModelName(fileModel)) + " settings, not " + c.modelName + " settings";
+    return "the file holds " + ConverterAccess::ModelNameOf(fileModel) + " settings, not " + c.modelName + " settings";
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include "cli/Commands.h"
 
-#include "panels/models/ModelTable.h"
-
 #include <cstdio>
 
 namespace {
@@ -121,16 +119,16 @@ void RunGet(Session& session) {
 
 void RunKeys(Session& session) {
     const std::string& name = session.options().words.front();
-    const ModelEntry* model = FindModelByName(name);
+    const auto model = ConverterAccess::ModelByName(name);
     if (!model) {
         session.fail(ExitStatus::Usage, "no model is called '" + name + "' (KV4470, KV6581, KV6580)");
         return;
     }
-    const std::vector<uint8_t> record = NewestFirmwareRecord(model->versionNumber);
+    const std::vector<uint8_t> record = NewestFirmwareRecord(*model);
     nlohmann::json& doc = session.document();
-    doc["model"] = model->name;
+    doc["model"] = ConverterAccess::ModelNameOf(*model);
     doc["keys"] = nlohmann::json::array();
-    for (const SettingKey& key : SettingKeys(model->versionNumber)) {
+    for (const SettingKey& key : SettingKeys(*model)) {
         nlohmann::json k = {{"key", key.key}, {"label", key.label}};
         std::string values;
         if (key.entries(record.data()).empty()) {
