@@ -213,6 +213,18 @@ TEST(KorventaBatch, FaultyConvertersDoNotStopTheOthers) {
     EXPECT_EQ(doc["converters"][4]["settings"]["overlays"]["text"], "ON");
     EXPECT_EQ(doc["converters"][5]["settings"]["overlays"]["text"], "OFF");
     EXPECT_LT(took, std::chrono::seconds(8));
+
+    // The converters that did not answer the first read were sent nothing else.
+    const std::string read = "00 A5 6C 14 02 81 01 03 00 00 00 00 00 00 00 00 00 50 00 ";
+    std::istringstream lines(ReadWhole(log));
+    int changes = 0;
+    for (std::string line; std::getline(lines, line);)
+        for (size_t i = 0; i < 3; ++i)
+            if (line.rfind("OUT " + doc["converters"][i]["path"].get<std::string>() + " ", 0) == 0) {
+                EXPECT_NE(line.find(read), std::string::npos) << line.substr(0, 80);
+                ++changes;
+            }
+    EXPECT_EQ(changes, 3);  // one read each
 }
 
 TEST(KorventaKeys, EveryModelsKeysWithTheirValues) {
