@@ -65,16 +65,3 @@ void CKV4470_Func::OnStatusDisplay(int row) {
     SendThenStoreAlways(state().kv4470Status.overlays, static_cast<uint8_t>(row),
                         [this, row] { SendCommand(state(), static_cast<uint8_t>(row), kKV4470SetOverlays); });
 }
-
-void LoadKV4470Defaults(ControlPanelState& state) {
-    KV4470Status& s = state.kv4470Status;
-    s.outputFormat = 0;
-    s.deEmbedSource = 0;
-    s.embedSource = 0;
-    s.colorSpace = 0;
-    s.avOutputType = 0;
-    s.overlays = 0;
-    s.verticalMargin = 0;
-    s.horizontalMargin = 0;
-    s.overlayItems.fill(0);
-}

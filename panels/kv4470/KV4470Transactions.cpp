@@ -55,3 +55,16 @@ PcControl ProbeKV4470PcControl(ControlPanelState& state) {
                                        SendKV4470Name};
     return ProbePcControl(state, kModel);
 }
+
+void LoadKV4470Defaults(ControlPanelState& state) {
+    KV4470Status& s = state.kv4470Status;
+    s.outputFormat = 0;
+    s.deEmbedSource = 0;
+    s.embedSource = 0;
+    s.colorSpace = 0;
+    s.avOutputType = 0;
+    s.overlays = 0;
+    s.verticalMargin = 0;
+    s.horizontalMargin = 0;
+    s.overlayItems.fill(0);
+}

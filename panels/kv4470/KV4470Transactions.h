@@ -32,3 +32,8 @@ void ApplyAllKV4470(ControlPanelState& state);
 // Whether the KV4470 takes settings from the computer: the name check with the KV4470's read
 // and name transactions.
 PcControl ProbeKV4470PcControl(ControlPanelState& state);
+
+// The defaults: every setting and overlay item 0 (Follow Input, SDI channels 1-2 de-embedded,
+// SDI channels 1-8 embedded, RGB 4:4:4, NTSC, overlays ON, no margins). The apply mode,
+// firmware and input stay.
+void LoadKV4470Defaults(ControlPanelState& state);

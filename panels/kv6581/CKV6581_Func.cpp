@@ -40,15 +40,3 @@ const FunctionPageModel kModel{
 CKV6581_Func::CKV6581_Func(QWidget* parent, ControlPanelState* state) : CFunctionPage(parent, state, kModel) {}
 
 CKV6581_Func::~CKV6581_Func() { platform::Trace("CKV6581_Func destroyed\n"); }
-
-void LoadKV6581Defaults(ControlPanelState& state) {
-    KV6581Status& s = state.kv6581Status;
-    s.outputFormat = 0;
-    s.sdiOutputSource = 0;
-    s.sdiAudioSource = 0;
-    s.overlays = 0;
-    s.verticalMargin = 0;
-    s.horizontalMargin = 0;
-    s.imageFlip = 0;
-    s.freeze = 0;
-}

@@ -3,6 +3,7 @@
 // userSettings_kv6581.ini, the device's custom slots 1 and 2, and the defaults.
 
 #include "panels/common/CFunctionPage.h"
+#include "panels/kv6581/KV6581Transactions.h"  // LoadKV6581Defaults
 
 class CKV6581_Func : public CFunctionPage {
     Q_OBJECT
@@ -11,7 +12,3 @@ public:
     explicit CKV6581_Func(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
     ~CKV6581_Func() override;
 };
-
-// The defaults of the eight settings: all 0 (Follow Input, HDMI, audio following the video,
-// overlays ON, no margins, no flip, no freeze). The apply mode, firmware and input stay.
-void LoadKV6581Defaults(ControlPanelState& state);

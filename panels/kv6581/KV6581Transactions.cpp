@@ -49,3 +49,15 @@ PcControl ProbeKV6581PcControl(ControlPanelState& state) {
     return ProbePcControl(state, PcControlModel{"kv6581", kKV6581ReplyCommand, &ControlPanelState::kv6581Name,
                                                 RefreshKV6581, SendKV6581Name});
 }
+
+void LoadKV6581Defaults(ControlPanelState& state) {
+    KV6581Status& s = state.kv6581Status;
+    s.outputFormat = 0;
+    s.sdiOutputSource = 0;
+    s.sdiAudioSource = 0;
+    s.overlays = 0;
+    s.verticalMargin = 0;
+    s.horizontalMargin = 0;
+    s.imageFlip = 0;
+    s.freeze = 0;
+}

@@ -29,3 +29,7 @@ void ApplyAllKV6581(ControlPanelState& state);
 // Whether the KV6581 takes settings from the computer: the shared name check with the
 // model's refresh and name send. Leaves kv6581Status holding the state read from the device.
 PcControl ProbeKV6581PcControl(ControlPanelState& state);
+
+// The defaults of the eight settings: all 0 (Follow Input, HDMI, audio following the video,
+// overlays ON, no margins, no flip, no freeze). The apply mode, firmware and input stay.
+void LoadKV6581Defaults(ControlPanelState& state);

@@ -1,0 +1,109 @@
+// korventa as a user runs it, timed from the start of the process to its end.
+// - `list` with the three simulated converters and `set -d 1 output-format=1080p50`, over a
+//   simulated link with USB full-speed timing (10 ms per 577-byte report out, 1 ms per reply).
+//   The floor is what the link takes for the exchanges the run made, counted in its report
+//   log; "floor_ratio" is the best run's wall time over that floor (goal: at most 1.10).
+// - Start-up: `korventa --version` against `/bin/true`; "overhead_ms" is the difference of
+//   the best runs (goal: under 20 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono;
+
+// Runs the program with its output thrown away; returns its wall time in ms, or -1.
+double RunMs(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double wall = duration<double, std::milli>(steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
+}
+
+// What the full-speed link takes for the reports of a log: 10 ms out, 1 ms in.
+double LinkFloorMs(const std::string& log) {
+    std::ifstream in(log);
+    double floor = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("OUT ", 0) == 0) floor += 10;
+        if (line.rfind("IN ", 0) == 0) floor += 1;
+    }
+    return floor;
+}
+
+void RunAgainstFloor(benchmark::State& state, const std::vector<std::string>& command) {
+    const std::string log = (std::filesystem::temp_directory_path() / "korventa-bench.log").string();
+    double best = 0, floor = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(log);
+        std::vector<std::string> args = {KORVENTA_PROGRAM,
+                                         "--simulate=kv4470:link=full,kv6581:link=full,kv6580:link=full", "--sim-log",
+                                         log};
+        args.insert(args.end(), command.begin(), command.end());
+        const double wall = RunMs(args);
+        if (wall < 0) {
+            state.SkipWithError("korventa failed");
+            break;
+        }
+        state.SetIterationTime(wall / 1000.0);
+        floor = LinkFloorMs(log);
+        const double ratio = wall / floor;
+        if (best == 0 || ratio < best) best = ratio;
+    }
+    state.counters["floor_ms"] = floor;
+    // The best run: the one least disturbed by other work on the machine.
+    state.counters["floor_ratio"] = best;
+}
+
+void BM_List(benchmark::State& state) { RunAgainstFloor(state, {"list"}); }
+BENCHMARK(BM_List)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_SetOutputFormat(benchmark::State& state) { RunAgainstFloor(state, {"set", "-d", "1", "output-format=1080p50"}); }
+BENCHMARK(BM_SetOutputFormat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_StartUp(benchmark::State& state) {
+    double bestTool = 0, bestTrue = 0;
+    for (auto _ : state) {
+        const double tool = RunMs({KORVENTA_PROGRAM, "--version"});
+        const double none = RunMs({"/bin/true"});
+        if (tool < 0 || none < 0) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        state.SetIterationTime(tool / 1000.0);
+        if (bestTool == 0 || tool < bestTool) bestTool = tool;
+        if (bestTrue == 0 || none < bestTrue) bestTrue = none;
+    }
+    state.counters["true_ms"] = bestTrue;
+    state.counters["korventa_ms"] = bestTool;
+    state.counters["overhead_ms"] = bestTool - bestTrue;
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,210 @@
+// set, name, custom and defaults: commands that change converters.
+
+#include "cli/Commands.h"
+#include "cli/Readback.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Assignment {
+    std::string key;
+    std::string value;
+};
+
+// The name rules of the command line: what the panel's name field lets a user type. At most 16
+// characters (the field's limit: a longer name could not be seen or edited whole in the panel,
+// and the check whether a converter takes settings cannot give such a name back), each one of
+// Windows-1252 (the code page names travel in), and no '#' (it ends the name in the device's
+// reply). Returns the error, or an empty text when the name is good.
+constexpr size_t kNameLimit = 16;
+
+std::string NameError(const std::string& utf8, std::u16string& name) {
+    name = ConverterAccess::NameFromUtf8(utf8);
+    if (name.size() > kNameLimit)
+        return "the name has " + std::to_string(name.size()) + " characters; at most 16 are allowed";
+    for (const char16_t c : name) {
+        std::string why;
+        if (ConverterAccess::NameCharacterRefused(c, why)) return why;
+        if (c < 0x20) return "the name may not hold control characters";
+    }
+    return {};
+}
+
+// Checks KEY=VALUE words against every model the converters have; the value is checked again
+// with each converter's own lists (its firmware) before anything goes to it.
+bool ReadAssignments(Session& session, std::vector<Assignment>& out) {
+    for (const std::string& word : session.options().words) {
+        const size_t eq = word.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            session.fail(ExitStatus::Usage, "'" + word + "' is not KEY=VALUE");
+            return false;
+        }
+        out.push_back({word.substr(0, eq), word.substr(eq + 1)});
+    }
+    return true;
+}
+
+bool ModelHasKeys(uint16_t model, const std::vector<Assignment>& assignments) {
+    return std::all_of(assignments.begin(), assignments.end(),
+                       [&](const Assignment& a) { return FindSettingKey(model, a.key) != nullptr; });
+}
+
+bool SaysPcControlOff(ConverterAccess& access) {
+    const auto pc = access.reportsPcControl();
+    return pc && !*pc;
+}
+
+}  // namespace
+
+void RunSet(Session& session) {
+    std::vector<Assignment> assignments;
+    if (!ReadAssignments(session, assignments) || !session.scan()) return;
+    // Bad keys and values are errors before anything is sent to any converter.
+    const auto fits = [&](uint16_t model) { return ModelHasKeys(model, assignments); };
+    const auto targets = session.targets(false, fits);
+    if (!targets) return;
+    for (const ConverterInfo* c : *targets) {
+        const std::vector<uint8_t> newest = NewestFirmwareRecord(c->model);
+        for (const Assignment& a : assignments) {
+            const SettingKey* key = FindSettingKey(c->model, a.key);
+            std::string error;
+            if (!key) {
+                session.fail(ExitStatus::Usage, "the " + c->modelName + " has no key '" + a.key + "' (korventa keys " +
+                                                    c->modelName + " lists them)");
+                return;
+            }
+            if (!ParseValue(*key, newest.data(), a.value, error)) {
+                session.fail(ExitStatus::Usage, error);
+                return;
+            }
+        }
+    }
+
+    ConverterAccess& access = session.access();
+    for (const ConverterInfo* c : *targets) {
+        nlohmann::json entry = Session::Entry(*c);
+        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+        // The lists in force on this converter (its firmware, its other settings).
+        std::vector<ExpectedSetting> expected;
+        std::string error;
+        for (const Assignment& a : assignments) {
+            const SettingKey* key = FindSettingKey(c->model, a.key);
+            const auto row = ParseValue(*key, access.record(), a.value, error);
+            if (!row) break;
+            expected.push_back({key, *row});
+        }
+        if (expected.size() != assignments.size()) {
+            session.finish(entry, ExitStatus::Usage, error + "; nothing was sent");
+            continue;
+        }
+        if (SaysPcControlOff(access)) {
+            entry["pc-control"] = false;
+            session.finish(entry, ExitStatus::Refuses,
+                           std::string("the converter takes no settings from the computer: ") + kDipSwitchMessage +
+                               " Nothing was sent");
+            continue;
+        }
+        for (const ExpectedSetting& e : expected) access.sendSetting(*e.key, e.row);
+        const ExitStatus status = ReadBack(session, expected, entry, error);
+        if (status != ExitStatus::NoAnswer) {
+            // The keys given, as the converter holds them now.
+            nlohmann::json settings = nlohmann::json::object();
+            for (const ExpectedSetting& e : expected) {
+                const int row = ShownRow(*e.key, access.record());
+                const auto text = ValueText(*e.key, access.record(), row);
+                settings[e.key->key] = {{"row", row}, {"text", text ? nlohmann::json(*text) : nlohmann::json()}};
+            }
+            entry["settings"] = settings;
+        }
+        if (status == ExitStatus::Done) {
+            std::string text;
+            for (const ExpectedSetting& e : expected)
+                text += std::string(" ") + e.key->key + "=" +
+                        TrimTrailingBlanks(ValueText(*e.key, access.record(), e.row).value_or("?"));
+            session.print(Session::Describe(*c) + ": set" + text);
+        }
+        session.finish(entry, status, error);
+    }
+}
+
+void RunName(Session& session) {
+    std::u16string name;
+    const std::string& text = session.options().words.front();
+    if (const std::string error = NameError(text, name); !error.empty()) {
+        session.fail(ExitStatus::Usage, error);
+        return;
+    }
+    if (!session.scan()) return;
+    const auto targets = session.targets(true, [](uint16_t) { return true; });
+    if (!targets) return;
+    ConverterAccess& access = session.access();
+    const std::string staged = ConverterAccess::StagedName(name);
+    for (const ConverterInfo* c : *targets) {
+        nlohmann::json entry = Session::Entry(*c);
+        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+        access.sendName(name);
+        if (!access.refresh()) {
+            session.finish(entry, ExitStatus::NoAnswer, "the converter does not answer after the name was sent");
+            continue;
+        }
+        entry["name"] = access.name();
+        if (access.name() != staged) {
+            entry["pc-control"] = false;
+            session.finish(entry, ExitStatus::Refuses,
+                           std::string("the converter did not take the name: ") + kDipSwitchMessage);
+            continue;
+        }
+        session.print(Session::Describe(*c) + ": name " + (staged.empty() ? "cleared" : "\"" + staged + "\""));
+        session.finish(entry, ExitStatus::Done);
+    }
+}
+
+void RunCustom(Session& session) {
+    const std::string& slotText = session.options().words.front();
+    if (slotText != "1" && slotText != "2") {
+        session.fail(ExitStatus::Usage, "the custom setting is 1 or 2, not '" + slotText + "'");
+        return;
+    }
+    if (!session.scan()) return;
+    const auto targets = session.targets(false, [](uint16_t) { return true; });
+    if (!targets) return;
+    ConverterAccess& access = session.access();
+    for (const ConverterInfo* c : *targets) {
+        nlohmann::json entry = Session::Entry(*c);
+        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+        if (!access.hasApplyAll()) {
+            session.finish(entry, ExitStatus::Usage, "the " + c->modelName + " has no custom settings");
+            continue;
+        }
+        if (!access.saveToCustom(slotText == "1" ? 1 : 2)) {
+            session.finish(entry, ExitStatus::NoAnswer, "the converter does not answer");
+            continue;
+        }
+        session.print(Session::Describe(*c) + ": settings kept as custom setting " + slotText);
+        session.finish(entry, ExitStatus::Done);
+    }
+}
+
+void RunDefaults(Session& session) {
+    if (!session.scan()) return;
+    const auto targets = session.targets(false, [](uint16_t) { return true; });
+    if (!targets) return;
+    ConverterAccess& access = session.access();
+    for (const ConverterInfo* c : *targets) {
+        nlohmann::json entry = Session::Entry(*c);
+        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+        if (!access.hasApplyAll()) {
+            session.finish(entry, ExitStatus::Usage, "the " + c->modelName + " has no Load Defaults");
+            continue;
+        }
+        std::vector<uint8_t> defaults;
+        access.loadDefaults(&defaults);
+        std::vector<ExpectedSetting> expected;
+        for (const SettingKey& key : SettingKeys(c->model)) expected.push_back({&key, ShownRow(key, defaults.data())});
+        std::string error;
+        const ExitStatus status = ReadBack(session, expected, entry, error);
+        if (status == ExitStatus::Done) session.print(Session::Describe(*c) + ": defaults loaded");
+        session.finish(entry, status, error);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The commands of korventa, each on the converters its session selects.
+
+#include "cli/Session.h"
+
+void RunList(Session& session);
+void RunStatus(Session& session);
+void RunGet(Session& session);
+void RunKeys(Session& session);
+void RunSet(Session& session);
+void RunName(Session& session);
+void RunCustom(Session& session);
+void RunDefaults(Session& session);
+void RunSave(Session& session);
+void RunLoad(Session& session);
+void RunCheck(Session& session);
+
+// Runs the command of the options; returns the exit status.
+int RunCommand(ConverterAccess& access, const Options& options);

@@ -1,0 +1,363 @@
+#include "cli/ConverterAccess.h"
+
+#include "devicelink/DevicePath.h"
+#include "devicelink/Transactions.h"
+#include "panels/kv4470/KV4470Commands.h"
+#include "panels/kv4470/KV4470Texts.h"
+#include "panels/kv4470/KV4470Transactions.h"
+#include "panels/kv6580/KV6580ScalingCodes.h"
+#include "panels/kv6580/KV6580Texts.h"
+#include "panels/kv6580/KV6580Transactions.h"
+#include "panels/kv6581/KV6581Commands.h"
+#include "panels/kv6581/KV6581Texts.h"
+#include "panels/kv6581/KV6581Transactions.h"
+#include "panels/models/ControlPanelState.h"
+#include "panels/models/NameRules.h"
+#include "panels/models/SettingsFile.h"
+#include "platform/CodePage.h"
+#include "platform/ProfileFile.h"
+
+#include <cstring>
+
+namespace {
+
+std::span<const SettingRow> FileRows(uint16_t model) {
+    switch (model) {
+    case kModelKV4470: return KV4470SettingRows();
+    case kModelKV6581: return KV6581SettingRows();
+    default: return {};
+    }
+}
+
+}  // namespace
+
+ConverterAccess::ConverterAccess(platform::HidBackend& backend)
+    : backend_(backend), state_(std::make_unique<ControlPanelState>()) {}
+
+ConverterAccess::~ConverterAccess() { close(); }
+
+std::optional<std::vector<ConverterInfo>> ConverterAccess::scan() {
+    close();
+    converters_.clear();
+    ControlPanelState& s = *state_;
+    bool endedEarly = false;
+    const int found = ScanDevices(
+        backend_, s.deviceTable, [&s](uint16_t versionNumber) { return s.knowsModel(versionNumber); }, &endedEarly);
+    if (endedEarly) return std::nullopt;
+    // The interface path of each row, found by the rule that opening uses.
+    const auto interfaces = backend_.enumerate();
+    for (int k = 1; k <= found; ++k) {
+        const DeviceEntry& row = s.deviceTable[static_cast<size_t>(k - 1)];
+        ConverterInfo info;
+        info.number = k;
+        info.model = row.versionNum;
+        const char* name = ModelName(row.versionNum, s.models);
+        info.modelName = name ? name : "";
+        if (interfaces)
+            for (const auto& candidate : *interfaces) {
+                if (candidate.vendorId != row.vid || candidate.productId != row.pid) continue;
+                const ParsedDevicePath parsed = ParseDevicePath(candidate.interfacePath);
+                if (parsed.addr == row.addr &&
+                    std::strncmp(row.pathTail.data(), parsed.tail.c_str(), parsed.tail.size()) == 0) {
+                    info.path = candidate.path;
+                    break;
+                }
+            }
+        converters_.push_back(std::move(info));
+    }
+    return converters_;
+}
+
+bool ConverterAccess::open(int number, OpenFailure& failure) {
+    close();
+    ControlPanelState& s = *state_;
+    DeviceEntry* row = DeviceRow(s.deviceTable, number);
+    failure = OpenFailure{};
+    if (!row || number > static_cast<int>(converters_.size())) return false;
+    if (OpenDevice(backend_, *row, &failure) != 0 || !row->handle) return false;
+    s.selectedDevice = number;
+    current_ = &converters_[static_cast<size_t>(number - 1)];
+    return true;
+}
+
+void ConverterAccess::close() {
+    for (DeviceEntry& row : state_->deviceTable) row.handle.reset();
+    state_->selectedDevice = 0;
+    current_ = nullptr;
+}
+
+bool ConverterAccess::answered(uint32_t before) const {
+    if (!current_) return false;
+    const ModelEntry* model = FindModel(current_->model, state_->models);
+    return state_->repliesDecoded != before && model && state_->lastReplyCommand == model->replyCommand;
+}
+
+bool ConverterAccess::refresh() {
+    if (!current_) return false;
+    const uint32_t before = state_->repliesDecoded;
+    switch (current_->model) {
+    case kModelKV4470: RefreshKV4470(*state_); break;
+    case kModelKV6581: RefreshKV6581(*state_); break;
+    case kModelKV6580: RefreshKV6580(*state_); break;
+    default: return false;
+    }
+    return answered(before);
+}
+
+uint8_t* ConverterAccess::record() {
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: return reinterpret_cast<uint8_t*>(&state_->kv4470Status);
+    case kModelKV6581: return reinterpret_cast<uint8_t*>(&state_->kv6581Status);
+    case kModelKV6580: return reinterpret_cast<uint8_t*>(&state_->kv6580Status);
+    default: return nullptr;
+    }
+}
+
+size_t ConverterAccess::recordSize() const {
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: return sizeof(KV4470Status);
+    case kModelKV6581: return sizeof(KV6581Status);
+    case kModelKV6580: return sizeof(KV6580Status);
+    default: return 0;
+    }
+}
+
+namespace {
+
+std::u16string* NameOf(ControlPanelState& s, uint16_t model) {
+    switch (model) {
+    case kModelKV4470: return &s.kv4470Name;
+    case kModelKV6581: return &s.kv6581Name;
+    case kModelKV6580: return &s.kv6580Name;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string ConverterAccess::name() const {
+    const std::u16string* n = current_ ? NameOf(*state_, current_->model) : nullptr;
+    return n ? platform::ToUtf8(n->substr(0, n->find(u'\0'))) : std::string();
+}
+
+std::string ConverterAccess::shownName() const {
+    const std::u16string* n = current_ ? NameOf(*state_, current_->model) : nullptr;
+    return n ? platform::ToUtf8(ShownName(*n, current_->modelName.c_str())) : std::string();
+}
+
+std::string ConverterAccess::firmwareText() const {
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: return FirmwareText(state_->kv4470Status.firmwareHi, state_->kv4470Status.firmwareLo);
+    case kModelKV6581: return FirmwareText(state_->kv6581Status.firmwareHi, state_->kv6581Status.firmwareLo);
+    case kModelKV6580: return FirmwareText(state_->kv6580Status.firmwareHi, state_->kv6580Status.firmwareLo);
+    default: return {};
+    }
+}
+
+std::vector<ReadOut> ConverterAccess::readOuts() const {
+    std::vector<ReadOut> out;
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: {
+        const KV4470Status& s = state_->kv4470Status;
+        out = {{"firmware", "Firmware Version", firmwareText()},
+               {"input", "SDI Input Status", KV4470InputFormatText(s.inputFormat)},
+               {"output", "HDMI Output Status", KV4470OutputFormatText(s)},
+               {"av-output", "AV Output Status", KV4470AvOutputText(s.avOutputType)},
+               {"de-embedding", "Audio De-Embedding Status", KV4470DeEmbedText(s.deEmbedSource)},
+               {"embedding", "HDMI Audio Embedding Status", KV4470EmbedText(s.embedSource)},
+               {"colour-space", "HDMI Color Space", KV4470ColorSpaceText(s.colorSpace)}};
+        break;
+    }
+    case kModelKV6581: {
+        const KV6581Status& s = state_->kv6581Status;
+        out = {{"firmware", "Firmware Version", firmwareText()},
+               {"input", "Input Source Format", KV6581InputFormatText(s.sdiOutputSource, s.inputFormat)},
+               {"output", "Output Source Format", KV6581OutputFormatText(s.firmwareLo, s.outputFormat)},
+               {"sdi-output-source", "SDI Output Source from", KV6581SdiOutputSourceText(s.sdiOutputSource)},
+               {"sdi-audio-source", "SDI Audio Source from",
+                KV6581SdiAudioSourceText(s.sdiOutputSource, s.sdiAudioSource)}};
+        break;
+    }
+    case kModelKV6580: {
+        const KV6580Status& s = state_->kv6580Status;
+        out = {{"firmware", "Firmware Version", firmwareText()},
+               {"input", "Input Status", KV6580InputStatusText(s.inputStatus)}};
+        break;
+    }
+    default: break;
+    }
+    return out;
+}
+
+std::optional<bool> ConverterAccess::reportsPcControl() const {
+    if (current_ && current_->model == kModelKV6580) return state_->kv6580Status.dipState != 1;
+    return std::nullopt;
+}
+
+bool ConverterAccess::sendSetting(const SettingKey& key, int row) {
+    uint8_t* r = record();
+    if (!r) return false;
+    const auto value8 = static_cast<uint8_t>(row);
+    if (key.storesRow) r[key.field] = value8;
+    uint8_t code = value8;
+    switch (key.code) {
+    case ValueCode::Row: break;
+    case ValueCode::KV4470Format: code = KV4470FormatCode(state_->kv4470Status, value8); break;
+    case ValueCode::KV6581Format: code = KV6581FormatCode(state_->kv6581Status, value8); break;
+    case ValueCode::KV6580Scaling:
+        if (row < 0 || row >= kKV6580ScalingRows) return false;
+        code = KV6580ScalingCodes[static_cast<size_t>(row)];
+        break;
+    }
+    const uint32_t before = state_->repliesDecoded;
+    if (key.frame == FrameKind::ExtCommand)
+        SendExtCommand(*state_, code, key.command);
+    else
+        SendCommand(*state_, code, key.command);
+    return answered(before);
+}
+
+bool ConverterAccess::hasApplyAll() const {
+    return current_ && (current_->model == kModelKV4470 || current_->model == kModelKV6581);
+}
+
+bool ConverterAccess::applyAll() {
+    const uint32_t before = state_->repliesDecoded;
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: ApplyAllKV4470(*state_); break;
+    case kModelKV6581: ApplyAllKV6581(*state_); break;
+    default: return false;
+    }
+    return answered(before);
+}
+
+bool ConverterAccess::sendName(const std::u16string& newName) {
+    std::u16string* n = current_ ? NameOf(*state_, current_->model) : nullptr;
+    if (!n) return false;
+    *n = newName;
+    const uint32_t before = state_->repliesDecoded;
+    switch (current_->model) {
+    case kModelKV4470: SendKV4470Name(*state_); break;
+    case kModelKV6581: SendKV6581Name(*state_); break;
+    case kModelKV6580: SendKV6580Name(*state_); break;
+    default: return false;
+    }
+    return answered(before);
+}
+
+std::string ConverterAccess::StagedName(const std::u16string& name) { return platform::ToUtf8(::StagedName(name)); }
+
+bool ConverterAccess::hasSettingsFile() const { return current_ && !FileRows(current_->model).empty(); }
+
+FileResult ConverterAccess::saveSettingsFile(const std::filesystem::path& file) {
+    const auto rows = current_ ? FileRows(current_->model) : std::span<const SettingRow>{};
+    if (rows.empty()) return {false, "this model has no settings file"};
+    const platform::ProfileWriteResult result = SaveSettings(file, rows, record());
+    return {result.ok, result.error};
+}
+
+FileResult ConverterAccess::loadSettingsFile(const std::filesystem::path& file) {
+    const auto rows = current_ ? FileRows(current_->model) : std::span<const SettingRow>{};
+    if (rows.empty()) return {false, "this model has no settings file"};
+    const SettingsLoad load = LoadSettings(file, rows, record());
+    return {load.loaded, load.reason};
+}
+
+std::optional<uint16_t> ConverterAccess::SettingsFileModel(const std::filesystem::path& file, std::string& reason) {
+    const platform::ProfileLoad load = platform::LoadProfile(file);
+    if (!load.usable()) {
+        reason = load.reason;
+        return std::nullopt;
+    }
+    std::optional<uint16_t> best;
+    size_t bestCount = 0;
+    bool tie = false;
+    for (const uint16_t model : {kModelKV4470, kModelKV6581}) {
+        const auto rows = FileRows(model);
+        size_t count = 0;
+        for (const SettingRow& row : rows) count += load.profile.contains(row.section, row.key) ? 1 : 0;
+        // A file holding every key of a model is that model's, whatever else it holds.
+        if (count == rows.size()) return model;
+        if (count > bestCount) {
+            best = model;
+            bestCount = count;
+            tie = false;
+        } else if (count == bestCount && count > 0) {
+            tie = true;
+        }
+    }
+    if (!best || tie) {
+        reason = best ? "it holds keys of more than one model's settings file"
+                      : "it holds none of the keys of a settings file";
+        return std::nullopt;
+    }
+    return best;
+}
+
+bool ConverterAccess::KeyInSettingsFile(uint16_t model, const SettingKey& key) {
+    for (const SettingRow& row : FileRows(model))
+        if (row.offset == key.field) return true;
+    return false;
+}
+
+bool ConverterAccess::saveToCustom(int slot) {
+    const uint32_t before = state_->repliesDecoded;
+    const auto value = static_cast<uint8_t>(slot);
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: SendCommand(*state_, value, kKV4470SaveCustom); break;
+    case kModelKV6581: SendExtCommand(*state_, value, kKV6581SaveToCustom); break;
+    default: return false;
+    }
+    return answered(before);
+}
+
+bool ConverterAccess::loadDefaults(std::vector<uint8_t>* defaults) {
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: LoadKV4470Defaults(*state_); break;
+    case kModelKV6581: LoadKV6581Defaults(*state_); break;
+    default: return false;
+    }
+    if (defaults) defaults->assign(record(), record() + recordSize());
+    return applyAll();
+}
+
+PcControlResult ConverterAccess::checkPcControl() {
+    PcControl result = PcControl::NotChecked;
+    switch (current_ ? current_->model : 0) {
+    case kModelKV4470: result = ProbeKV4470PcControl(*state_); break;
+    case kModelKV6581: result = ProbeKV6581PcControl(*state_); break;
+    case kModelKV6580:
+        return refresh() && state_->kv6580Status.dipState == 1 ? PcControlResult::Ignored : PcControlResult::Accepted;
+    default: break;
+    }
+    switch (result) {
+    case PcControl::Accepted: return PcControlResult::Accepted;
+    case PcControl::Ignored: return PcControlResult::Ignored;
+    case PcControl::NotChecked: break;
+    }
+    return PcControlResult::NotChecked;
+}
+
+std::optional<uint16_t> ConverterAccess::ModelByName(std::string_view name) {
+    const ModelEntry* model = FindModelByName(name);
+    return model ? std::optional<uint16_t>(model->versionNumber) : std::nullopt;
+}
+
+std::string ConverterAccess::ModelNameOf(uint16_t model) {
+    const char* name = ModelName(model);
+    return name ? name : "";
+}
+
+bool ConverterAccess::NameCharacterRefused(char16_t c, std::string& why) {
+    if (c == kNameRefusedCharacter) {
+        why = "the name may not hold '#'";
+        return true;
+    }
+    if (c == 0xFFFD || (c != u'?' && platform::ToAnsiCodePage(std::u16string(1, c)) == "?")) {
+        why = "the name holds a character outside Windows-1252";
+        return true;
+    }
+    return false;
+}
+
+std::u16string ConverterAccess::NameFromUtf8(const std::string& text) { return platform::FromUtf8(text); }

@@ -1,0 +1,15 @@
+#pragma once
+// The exit statuses of korventa. With several converters the worst (highest) one wins.
+
+enum class ExitStatus : int {
+    Done = 0,
+    Differs = 1,          // check: some converter's settings differ from the file
+    Usage = 2,            // the command line is wrong: unknown option, bad key or value, ambiguous DEV
+    NoSuchConverter = 3,  // no converter matches DEV, or none is connected
+    CannotOpen = 4,       // the converter is there but cannot be opened (access rights)
+    NoAnswer = 5,         // the converter does not answer (or went away)
+    Refuses = 6,          // the converter does not take the settings (DIP switches not at PC control)
+    FileError = 7,        // a settings file cannot be read or written, or is not one of the model's
+};
+
+inline ExitStatus Worst(ExitStatus a, ExitStatus b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }

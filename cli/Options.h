@@ -1,0 +1,17 @@
+#pragma once
+// What the command line asks korventa to do.
+
+#include "simulator/Simulation.h"
+
+#include <string>
+#include <vector>
+
+struct Options {
+    std::string command;               // "list", "status", "get", "set", ...
+    std::vector<std::string> devices;  // -d DEV, in order
+    bool all = false;                  // --all
+    bool json = false;                 // --json
+    bool noQuery = false;              // list --no-query
+    std::vector<std::string> words;    // KEY..., KEY=VALUE..., TEXT, FILE, 1|2, MODEL
+    sim::SimulationOptions simulation;
+};

@@ -1,0 +1,25 @@
+#include "cli/Readback.h"
+
+ExitStatus ReadBack(Session& session, const std::vector<ExpectedSetting>& expected, nlohmann::json& entry,
+                    std::string& error) {
+    ConverterAccess& access = session.access();
+    if (!access.refresh()) {
+        error = "the converter does not answer after the settings were sent";
+        return ExitStatus::NoAnswer;
+    }
+    std::vector<std::string> notTaken;
+    for (const ExpectedSetting& e : expected)
+        if (ShownRow(*e.key, access.record()) != e.row) notTaken.push_back(e.key->key);
+    if (notTaken.empty()) return ExitStatus::Done;
+    entry["not-taken"] = notTaken;
+
+    // Took none of them: ask whether the converter takes settings from the computer at all.
+    if (notTaken.size() == expected.size() && access.checkPcControl() == PcControlResult::Ignored) {
+        entry["pc-control"] = false;
+        error = std::string("the converter takes no settings from the computer: ") + kDipSwitchMessage;
+        return ExitStatus::Refuses;
+    }
+    error = "the converter did not take:";
+    for (const std::string& key : notTaken) error += " " + key;
+    return ExitStatus::Refuses;
+}

@@ -1,0 +1,16 @@
+#include "cli/Commands.h"
+
+#include <map>
+#include <string>
+
+int RunCommand(ConverterAccess& access, const Options& options) {
+    static const std::map<std::string, void (*)(Session&)> commands = {
+        {"list", RunList}, {"status", RunStatus}, {"get", RunGet},   {"keys", RunKeys},
+        {"set", RunSet},   {"name", RunName},     {"custom", RunCustom}, {"defaults", RunDefaults},
+        {"save", RunSave}, {"load", RunLoad},     {"check", RunCheck},
+    };
+    Session session(access, options);
+    const auto command = commands.find(options.command);
+    if (command != commands.end()) command->second(session);
+    return session.end();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// One run of a korventa command: the converters it works on, the per-converter outcome, the
+// plain text for people or the one JSON document for scripts, and the exit status (the worst
+// of all converters').
+
+#include "cli/ConverterAccess.h"
+#include "cli/ExitStatus.h"
+#include "cli/Options.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Session {
+public:
+    Session(ConverterAccess& access, const Options& options);
+
+    ConverterAccess& access() { return access_; }
+    const Options& options() const { return options_; }
+    bool json() const { return options_.json; }
+
+    // Scans; false (with the error reported) when the HID devices cannot be listed.
+    bool scan();
+
+    // The converters the command works on: the -d DEVs, --all (converters whose model
+    // `modelFits`), or the one connected converter. nullopt when the selection fails (the
+    // error, with the candidates, reported). `single`: at most one DEV.
+    std::optional<std::vector<const ConverterInfo*>> targets(bool single,
+                                                            const std::function<bool(uint16_t)>& modelFits);
+
+    // The JSON object of a converter: number, model, path.
+    static nlohmann::json Entry(const ConverterInfo& converter);
+
+    // Opens the converter and reads its state. On failure sets the entry's status and error,
+    // reports it, and returns the status; Done otherwise.
+    ExitStatus openAndRead(const ConverterInfo& converter, nlohmann::json& entry);
+
+    // Ends a converter's part: its status and, when not Done, its error (reported on stderr
+    // with the converter named). Adds the entry to the document.
+    void finish(nlohmann::json entry, ExitStatus status, const std::string& error = {});
+
+    // An error that belongs to no converter (stderr; "error" in the document).
+    void fail(ExitStatus status, const std::string& error);
+
+    // Plain output (ignored with --json).
+    void print(const std::string& line);
+
+    nlohmann::json& document() { return document_; }
+    ExitStatus status() const { return status_; }
+    // Writes the JSON document when asked for; returns the exit status.
+    int end();
+
+    static std::string Describe(const ConverterInfo& converter);
+
+private:
+    ConverterAccess& access_;
+    const Options& options_;
+    nlohmann::json document_;
+    ExitStatus status_ = ExitStatus::Done;
+};

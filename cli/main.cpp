@@ -1,0 +1,27 @@
+// korventa: the converters' settings from the command line, without a window.
+
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/ConverterAccess.h"
+#include "platform/Trace.h"
+#include "platform/hid/HidapiBackend.h"
+#include "simulator/Simulation.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    // The cores' diagnostic trace would mix with the output that scripts read.
+    platform::SetTraceEnabled(false);
+    const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (!parsed.options) return parsed.exitStatus;
+    const Options& options = *parsed.options;
+    if (options.simulation.enabled) {
+        sim::Simulation simulation(options.simulation);
+        ConverterAccess access(simulation.backend());
+        return RunCommand(access, options);
+    }
+    platform::HidapiBackend backend;
+    ConverterAccess access(backend);
+    return RunCommand(access, options);
+}
