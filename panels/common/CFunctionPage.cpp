@@ -21,7 +21,7 @@ QString FileShown(const char* file) { return QDir::current().absoluteFilePath(QS
 
 }  // namespace
 
-CFunctionPage::CFunctionPage(QWidget* parent, ControlPanelState* state, const FunctionPageModel& model)
+CFunctionPage::CFunctionPage(QWidget* parent, ControlPanelState& state, const FunctionPageModel& model)
     : CPanelPage(parent, state), model_(model) {
     using namespace functionpage;
     createFromTemplate(model_.controls);

@@ -34,7 +34,7 @@ inline constexpr const char* kLoadDefaults = "loadDefaultsButton";
 class CFunctionPage : public CPanelPage {
     Q_OBJECT
 public:
-    CFunctionPage(QWidget* parent, ControlPanelState* state, const FunctionPageModel& model);
+    CFunctionPage(QWidget* parent, ControlPanelState& state, const FunctionPageModel& model);
 
     void OnSettingChosen(int row);
     void OnApply();

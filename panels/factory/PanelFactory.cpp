@@ -10,17 +10,17 @@
 namespace {
 
 constexpr std::array<PanelEntry, 3> kPanels{{
-    {kModelKV4470, [](QWidget* parent) -> QWidget* { return new CMyKV4470(parent); }},
-    {kModelKV6581, [](QWidget* parent) -> QWidget* { return new CMyKV6581(parent); }},
-    {kModelKV6580, [](QWidget* parent) -> QWidget* { return new CMyKV6580(parent); }},
+    {kModelKV4470, [](QWidget* parent, ControlPanelState& state) -> QWidget* { return new CMyKV4470(parent, state); }},
+    {kModelKV6581, [](QWidget* parent, ControlPanelState& state) -> QWidget* { return new CMyKV6581(parent, state); }},
+    {kModelKV6580, [](QWidget* parent, ControlPanelState& state) -> QWidget* { return new CMyKV6580(parent, state); }},
 }};
 
 }  // namespace
 
 std::span<const PanelEntry> PanelTable() { return kPanels; }
 
-QWidget* CreateModelPanel(uint16_t versionNum, QWidget* parent) {
+QWidget* CreateModelPanel(uint16_t versionNum, QWidget* parent, ControlPanelState& state) {
     for (const PanelEntry& entry : kPanels)
-        if (entry.versionNumber == versionNum) return entry.create(parent);
+        if (entry.versionNumber == versionNum) return entry.create(parent, state);
     return nullptr;
 }

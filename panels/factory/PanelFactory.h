@@ -3,6 +3,8 @@
 // table. A panel frees itself when it is closed (Qt::WA_DeleteOnClose): its owner only
 // closes it.
 
+#include "panels/models/ControlPanelState.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -10,11 +12,12 @@
 
 struct PanelEntry {
     uint16_t versionNumber;
-    QWidget* (*create)(QWidget* parent);
+    // The panel works on `state`, which outlives it.
+    QWidget* (*create)(QWidget* parent, ControlPanelState& state);
 };
 
 std::span<const PanelEntry> PanelTable();
 
-// Creates the panel of a converter's version number as a child of `parent`; null for a
-// version number without a panel. The caller places and shows it.
-QWidget* CreateModelPanel(uint16_t versionNum, QWidget* parent);
+// Creates the panel of a converter's version number as a child of `parent`, working on
+// `state`; null for a version number without a panel. The caller places and shows it.
+QWidget* CreateModelPanel(uint16_t versionNum, QWidget* parent, ControlPanelState& state);

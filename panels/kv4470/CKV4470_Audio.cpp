@@ -52,7 +52,7 @@ constexpr std::array<PageControl, 24> kTemplate{{
 
 }  // namespace
 
-CKV4470_Audio::CKV4470_Audio(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV4470_Audio::CKV4470_Audio(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     setObjectName(QStringLiteral("audioPage"));
     OnInitDialog();
 }

@@ -52,7 +52,7 @@ const FunctionPageModel kModel{
 
 }  // namespace
 
-CKV4470_Func::CKV4470_Func(QWidget* parent, ControlPanelState* state) : CFunctionPage(parent, state, kModel) {
+CKV4470_Func::CKV4470_Func(QWidget* parent, ControlPanelState& state) : CFunctionPage(parent, state, kModel) {
     auto* statusDisplay = control<QComboBox>("statusDisplayList");
     FillList(*statusDisplay, kStatusDisplayEntries, this->state().kv4470Status.overlays);
     ConnectList(*statusDisplay, this, [this](int row) { OnStatusDisplay(row); });

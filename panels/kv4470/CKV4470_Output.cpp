@@ -33,7 +33,7 @@ constexpr std::array<PageControl, 8> kTemplate{{
 
 }  // namespace
 
-CKV4470_Output::CKV4470_Output(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV4470_Output::CKV4470_Output(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     setObjectName(QStringLiteral("outputPage"));
     OnInitDialog();
 }

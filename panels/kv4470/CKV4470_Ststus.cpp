@@ -44,7 +44,7 @@ constexpr std::array<PageControl, 17> kTemplate{{
 
 }  // namespace
 
-CKV4470_Ststus::CKV4470_Ststus(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV4470_Ststus::CKV4470_Ststus(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     setObjectName(QStringLiteral("statusPage"));
     OnInitDialog();
 }

@@ -52,7 +52,7 @@ int TwoEntryRow(uint8_t value) { return value < 2 ? value : 0; }
 
 }  // namespace
 
-CMyKV6580::CMyKV6580(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) { OnInitDialog(); }
+CMyKV6580::CMyKV6580(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) { OnInitDialog(); }
 
 CMyKV6580::~CMyKV6580() { Trace("CMyKV6580 destroyed\n"); }
 

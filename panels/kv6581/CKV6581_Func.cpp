@@ -37,7 +37,7 @@ const FunctionPageModel kModel{
 
 }  // namespace
 
-CKV6581_Func::CKV6581_Func(QWidget* parent, ControlPanelState* state) : CFunctionPage(parent, state, kModel) {}
+CKV6581_Func::CKV6581_Func(QWidget* parent, ControlPanelState& state) : CFunctionPage(parent, state, kModel) {}
 
 CKV6581_Func::~CKV6581_Func() { platform::Trace("CKV6581_Func destroyed\n"); }
 

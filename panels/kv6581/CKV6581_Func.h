@@ -7,8 +7,8 @@
 class CKV6581_Func : public CFunctionPage {
     Q_OBJECT
 public:
-    // Works on the KV6581 record of `state` (null: the main dialog's).
-    explicit CKV6581_Func(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Works on the KV6581 record of `state`.
+    explicit CKV6581_Func(QWidget* parent, ControlPanelState& state);
     ~CKV6581_Func() override;
 };
 

@@ -41,7 +41,7 @@ std::span<const char* const> OutputFormatEntries(uint8_t firmwareLo) {
 
 }  // namespace
 
-CKV6581_Output::CKV6581_Output(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV6581_Output::CKV6581_Output(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     OnInitDialog();
 }
 

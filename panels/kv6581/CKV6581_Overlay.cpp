@@ -44,7 +44,7 @@ constexpr int kMarginMaximum = 100;
 
 }  // namespace
 
-CKV6581_Overlay::CKV6581_Overlay(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV6581_Overlay::CKV6581_Overlay(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     OnInitDialog();
 }
 

@@ -45,7 +45,7 @@ void Show(QLineEdit* edit, const char* text) {
 
 }  // namespace
 
-CKV6581_Status::CKV6581_Status(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV6581_Status::CKV6581_Status(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     OnInitDialog();
 }
 

@@ -4,8 +4,6 @@
 
 #include <thread>
 
-ControlPanelState* g_pMainDlg = nullptr;
-
 bool ControlPanelState::decodeReply(uint8_t command, const ReplyBuffer& reply) {
     const ModelEntry* model = FindModelByReply(command, models);
     if (!model || !model->decode) return false;
@@ -17,13 +15,4 @@ bool ControlPanelState::decodeReply(uint8_t command, const ReplyBuffer& reply) {
 
 void ControlPanelState::SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
-ControlPanelState& StateOrMain(ControlPanelState* state) {
-    if (state) return *state;
-    if (g_pMainDlg) return *g_pMainDlg;
-    static ControlPanelState empty;
-    return empty;
-}
-
-void SendCommand58(uint8_t value) {
-    if (g_pMainDlg) SendCommand(*g_pMainDlg, value, 0x58);
-}
+void SendCommand58(ControlPanelState& state, uint8_t value) { SendCommand(state, value, 0x58); }

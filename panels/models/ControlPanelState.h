@@ -44,12 +44,5 @@ struct ControlPanelState : DeviceLinkState {
     static void SleepFor(std::chrono::milliseconds duration);
 };
 
-// The one main dialog of the control panel, set when it initialises.
-extern ControlPanelState* g_pMainDlg;
-
-// The state a panel or page works on: `state` when given, else the main dialog's; without
-// either an empty state that reaches no device.
-ControlPanelState& StateOrMain(ControlPanelState* state);
-
-// SendCommand with command 0x58 to the main dialog's selected converter.
-void SendCommand58(uint8_t value);
+// SendCommand with command 0x58 to the state's selected converter.
+void SendCommand58(ControlPanelState& state, uint8_t value);

@@ -68,7 +68,7 @@ protected:
         QDir::setCurrent(previous);
         fs::remove_all(dir);
     }
-    std::unique_ptr<CFunctionPage> open() { return std::make_unique<CFunctionPage>(nullptr, &state, kModel); }
+    std::unique_ptr<CFunctionPage> open() { return std::make_unique<CFunctionPage>(nullptr, state, kModel); }
 };
 
 TEST_F(FunctionPage, TheSettingListOnlyChangesTheModeAndTheApplyButton) {

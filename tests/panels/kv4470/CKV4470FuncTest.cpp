@@ -54,7 +54,7 @@ protected:
         kv->device->setSettings(settings);
         RefreshKV4470(kv->state);
         kv->state.kv4470Status.applyMode = applyMode;
-        page = std::make_unique<CKV4470_Func>(nullptr, &kv->state);
+        page = std::make_unique<CKV4470_Func>(nullptr, kv->state);
         page->show();
     }
     void click(const char* button) { page->control<CButtonST>(button)->click(); }
@@ -141,7 +141,7 @@ TEST_F(CKV4470Func, CustomSlotsAndStatusDisplaySendWhateverTheMode) {
 TEST(CKV4470ManualApply, ChangesOnThePagesGoOutInOneApplyFrame) {
     platform::ScopedMessageRecorder messages;
     SimulatedKV4470 kv;
-    CMyKV4470 panel(nullptr, &kv.state);
+    CMyKV4470 panel(nullptr, kv.state);
     panel.show();
     panel.SelectKV4470Page(5);
     panel.currentPage()->findChild<QComboBox*>(kSettingList)->setCurrentIndex(1);

@@ -35,7 +35,7 @@ struct OpenPanel {
     platform::ScopedMessageRecorder messages;
     std::unique_ptr<CMyKV4470> panel;
 
-    explicit OpenPanel(SimulatedKV4470& device) : kv(device), panel(std::make_unique<CMyKV4470>(nullptr, &kv.state)) {
+    explicit OpenPanel(SimulatedKV4470& device) : kv(device), panel(std::make_unique<CMyKV4470>(nullptr, kv.state)) {
         panel->show();
     }
     CKV4470_Ststus* status() const { return qobject_cast<CKV4470_Ststus*>(panel->currentPage()); }

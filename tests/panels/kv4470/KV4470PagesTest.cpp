@@ -37,9 +37,9 @@ enum class Page { Output, Audio, Overlay };
 std::unique_ptr<CPanelPage> OpenPage(Page page, ControlPanelState& state) {
     std::unique_ptr<CPanelPage> p;
     switch (page) {
-    case Page::Output: p = std::make_unique<CKV4470_Output>(nullptr, &state); break;
-    case Page::Audio: p = std::make_unique<CKV4470_Audio>(nullptr, &state); break;
-    case Page::Overlay: p = std::make_unique<CKV4470_Overlay>(nullptr, &state); break;
+    case Page::Output: p = std::make_unique<CKV4470_Output>(nullptr, state); break;
+    case Page::Audio: p = std::make_unique<CKV4470_Audio>(nullptr, state); break;
+    case Page::Overlay: p = std::make_unique<CKV4470_Overlay>(nullptr, state); break;
     }
     p->resize(500, 360);
     p->show();

@@ -53,7 +53,7 @@ protected:
         kv->device->setSettings(settings);
         RefreshKV6581(kv->state);
         kv->state.kv6581Status.applyMode = applyMode;
-        page = std::make_unique<CKV6581_Func>(nullptr, &kv->state);
+        page = std::make_unique<CKV6581_Func>(nullptr, kv->state);
         page->show();
     }
     void click(const char* button) { page->control<CButtonST>(button)->click(); }
@@ -164,7 +164,7 @@ TEST_F(CKV6581Func, LoadedValuesBeyondTheListsAreSentSafely) {
     EXPECT_EQ(record().freeze, 255);
 
     const size_t frames = kv->device->acceptedFrames().size();
-    CKV6581_Overlay overlay(nullptr, &kv->state);
+    CKV6581_Overlay overlay(nullptr, kv->state);
     overlay.show();
     EXPECT_EQ(overlay.control<QComboBox>("imageFlipList")->currentIndex(), -1);
     EXPECT_EQ(overlay.control<QComboBox>("freezeList")->currentIndex(), -1);

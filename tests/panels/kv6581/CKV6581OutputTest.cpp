@@ -32,7 +32,7 @@ struct OpenOutput {
         kv.device->setSettings(settings);
         RefreshKV6581(kv.state);
         kv.state.kv6581Status.applyMode = applyMode;
-        page = std::make_unique<CKV6581_Output>(nullptr, &kv.state);
+        page = std::make_unique<CKV6581_Output>(nullptr, kv.state);
         page->resize(750, 540);
         page->show();
     }
@@ -138,7 +138,7 @@ TEST(CKV6581Output, ValuesWithoutARowShowNoSelection) {
         SCOPED_TRACE(c.record.outputFormat);
         SimulatedKV6581 kv(Firmware(c.firmwareLo));
         kv.state.kv6581Status = c.record;
-        CKV6581_Output page(nullptr, &kv.state);
+        CKV6581_Output page(nullptr, kv.state);
         page.show();
         EXPECT_EQ(page.control<QComboBox>("outputFormatList")->currentIndex(), c.format);
         EXPECT_EQ(page.control<QComboBox>("sdiOutputSourceList")->currentIndex(), c.source);

@@ -30,7 +30,7 @@ struct OpenOverlay {
         kv.device->setSettings(settings);
         RefreshKV6581(kv.state);
         kv.state.kv6581Status.applyMode = applyMode;
-        page = std::make_unique<CKV6581_Overlay>(nullptr, &kv.state);
+        page = std::make_unique<CKV6581_Overlay>(nullptr, kv.state);
         page->resize(750, 540);
         page->show();
     }
@@ -80,7 +80,7 @@ TEST(CKV6581Overlay, OpeningShowsTheRecordAndSendsNothing) {
 TEST(CKV6581Overlay, ValuesOutsideTheControlsRanges) {
     SimulatedKV6581 kv;
     kv.state.kv6581Status = {0, 11, 17, 0, 0, 0, 0, 3, 200, 255, 4, 2};
-    CKV6581_Overlay page(nullptr, &kv.state);
+    CKV6581_Overlay page(nullptr, kv.state);
     page.show();
     for (const char* list : {"overlaysList", "imageFlipList", "freezeList"})
         EXPECT_EQ(page.control<QComboBox>(list)->currentIndex(), -1) << list;
