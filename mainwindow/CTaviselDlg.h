@@ -5,7 +5,7 @@
 // panel it opens.
 
 #include "mainwindow/DeviceButtonText.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 #include "platform/hid/HidBackend.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 
 #include "panels/common/PageColours.h"
 #include "panels/common/PageTemplate.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 
 #include <QWidget>
 

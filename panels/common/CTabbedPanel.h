@@ -5,7 +5,7 @@
 // is consumed. The panel frees itself when it is closed.
 
 #include "panels/common/TabArtwork.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 
 #include <QPoint>
 #include <QPointer>

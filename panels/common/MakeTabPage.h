@@ -1,7 +1,7 @@
 #pragma once
 // The page builder of a tab: a page of type Page, child of the panel, on the panel's state.
 
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 
 #include <QWidget>
 

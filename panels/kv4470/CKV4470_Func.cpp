@@ -3,8 +3,8 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
-#include "panels/kv4470/KV4470Commands.h"
-#include "panels/kv4470/KV4470Transactions.h"
+#include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Model.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>
@@ -39,20 +39,9 @@ constexpr std::array<PageControl, 14> kTemplate{{
 
 constexpr std::array<const char*, 3> kStatusDisplayEntries = {"ON", "OFF", "Delay 5 second"};
 
-const FunctionPageModel kModel{
-    "kv4470",
-    kTemplate,
-    kKV4470SettingsFile,
-    KV4470SettingRows(),
-    [](ControlPanelState& state) { return reinterpret_cast<uint8_t*>(&state.kv4470Status); },
-    ApplyAllKV4470,
-    [](ControlPanelState& state, uint8_t slot) { SendCommand(state, slot, kKV4470SaveCustom); },
-    LoadKV4470Defaults,
-};
-
 }  // namespace
 
-CKV4470_Func::CKV4470_Func(QWidget* parent, ControlPanelState& state) : CFunctionPage(parent, state, kModel) {
+CKV4470_Func::CKV4470_Func(QWidget* parent, ControlPanelState& state) : CFunctionPage(parent, state, kKV4470Model, kTemplate) {
     auto* statusDisplay = control<QComboBox>("statusDisplayList");
     FillList(*statusDisplay, kStatusDisplayEntries, this->state().kv4470Status.overlays);
     ConnectList(*statusDisplay, this, [this](int row) { OnStatusDisplay(row); });
@@ -64,17 +53,4 @@ void CKV4470_Func::OnStatusDisplay(int row) {
     Trace("kv4470 status display %d\n", row);
     SendThenStoreAlways(state().kv4470Status.overlays, static_cast<uint8_t>(row),
                         [this, row] { SendCommand(state(), static_cast<uint8_t>(row), kKV4470SetOverlays); });
-}
-
-void LoadKV4470Defaults(ControlPanelState& state) {
-    KV4470Status& s = state.kv4470Status;
-    s.outputFormat = 0;
-    s.deEmbedSource = 0;
-    s.embedSource = 0;
-    s.colorSpace = 0;
-    s.avOutputType = 0;
-    s.overlays = 0;
-    s.verticalMargin = 0;
-    s.horizontalMargin = 0;
-    s.overlayItems.fill(0);
 }

@@ -15,8 +15,3 @@ public:
     // The hidden "Status Display" list: sends, then stores, whatever the apply mode.
     void OnStatusDisplay(int row);
 };
-
-// The defaults: every setting and overlay item 0 (Follow Input, SDI channels 1-2 de-embedded,
-// SDI channels 1-8 embedded, RGB 4:4:4, NTSC, overlays ON, no margins). The apply mode,
-// firmware and input stay.
-void LoadKV4470Defaults(ControlPanelState& state);

@@ -4,7 +4,7 @@
 // seven read-outs. "Save" sends the name in the field.
 
 #include "panels/common/CPanelPage.h"
-#include "panels/models/PcControlCheck.h"
+#include "converters/common/PcControlCheck.h"
 
 class CButtonST;
 class QLineEdit;

@@ -11,7 +11,3 @@ public:
     explicit CKV6581_Func(QWidget* parent, ControlPanelState& state);
     ~CKV6581_Func() override;
 };
-
-// The defaults of the eight settings: all 0 (Follow Input, HDMI, audio following the video,
-// overlays ON, no margins, no flip, no freeze). The apply mode, firmware and input stay.
-void LoadKV6581Defaults(ControlPanelState& state);

@@ -4,7 +4,7 @@
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
 #include "panels/common/SliderRelease.h"
-#include "panels/kv6581/KV6581Commands.h"
+#include "converters/kv6581/KV6581Commands.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "panels/kv4470/CKV4470_Audio.h"
 #include "panels/kv4470/CKV4470_Output.h"
 #include "panels/kv4470/CKV4470_Overlay.h"
-#include "panels/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Commands.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv4470/SimulatedKV4470.h"
+#include "tests/converters/kv4470/SimulatedKV4470.h"
 #include "widgets/CMyGroupBox.h"
 
 #include <gtest/gtest.h>

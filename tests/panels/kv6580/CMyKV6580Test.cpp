@@ -1,7 +1,7 @@
 #include "panels/kv6580/CMyKV6580.h"
-#include "panels/kv6580/KV6580Commands.h"
+#include "converters/kv6580/KV6580Commands.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv6580/SimulatedKV6580.h"
+#include "tests/converters/kv6580/SimulatedKV6580.h"
 
 #include <gtest/gtest.h>
 

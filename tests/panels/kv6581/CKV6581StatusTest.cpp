@@ -1,6 +1,6 @@
 #include "panels/kv6581/CKV6581_Status.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "widgets/CButtonST.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "panels/kv6581/CKV6581_Status.h"
 #include "panels/kv6581/CMyKV6581.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "tests/panels/kv6581/SliderDrag.h"
 #include "widgets/CButtonST.h"
 
