@@ -1,19 +1,18 @@
 #include "cli/ConverterAccess.h"
 
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/NameRules.h"
+#include "converters/common/PcControlCheck.h"
+#include "converters/common/SettingsFile.h"
+#include "converters/kv4470/KV4470Texts.h"
+#include "converters/kv4470/KV4470Transactions.h"
+#include "converters/kv6580/KV6580ScalingCodes.h"
+#include "converters/kv6580/KV6580Texts.h"
+#include "converters/kv6581/KV6581Texts.h"
+#include "converters/kv6581/KV6581Transactions.h"
+#include "converters/models/ControlPanelState.h"
+#include "converters/models/ModelTable.h"
 #include "devicelink/DevicePath.h"
-#include "devicelink/Transactions.h"
-#include "panels/kv4470/KV4470Commands.h"
-#include "panels/kv4470/KV4470Texts.h"
-#include "panels/kv4470/KV4470Transactions.h"
-#include "panels/kv6580/KV6580ScalingCodes.h"
-#include "panels/kv6580/KV6580Texts.h"
-#include "panels/kv6580/KV6580Transactions.h"
-#include "panels/kv6581/KV6581Commands.h"
-#include "panels/kv6581/KV6581Texts.h"
-#include "panels/kv6581/KV6581Transactions.h"
-#include "panels/models/ControlPanelState.h"
-#include "panels/models/NameRules.h"
-#include "panels/models/SettingsFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
 
@@ -22,11 +21,8 @@
 namespace {
 
 std::span<const SettingRow> FileRows(uint16_t model) {
-    switch (model) {
-    case kModelKV4470: return KV4470SettingRows();
-    case kModelKV6581: return KV6581SettingRows();
-    default: return {};
-    }
+    const ConverterModel* m = FindModel(model);
+    return m ? m->settingRows : std::span<const SettingRow>{};
 }
 
 }  // namespace
@@ -77,6 +73,7 @@ bool ConverterAccess::open(int number, OpenFailure& failure) {
     if (OpenDevice(backend_, *row, &failure) != 0 || !row->handle) return false;
     s.selectedDevice = number;
     current_ = &converters_[static_cast<size_t>(number - 1)];
+    model_ = FindModel(current_->model, s.models);
     return true;
 }
 
@@ -84,65 +81,32 @@ void ConverterAccess::close() {
     for (DeviceEntry& row : state_->deviceTable) row.handle.reset();
     state_->selectedDevice = 0;
     current_ = nullptr;
+    model_ = nullptr;
 }
 
 bool ConverterAccess::answered(uint32_t before) const {
-    if (!current_) return false;
-    const ModelEntry* model = FindModel(current_->model, state_->models);
-    return state_->repliesDecoded != before && model && state_->lastReplyCommand == model->replyCommand;
+    return model_ && state_->repliesDecoded != before && state_->lastReplyCommand == model_->readAll;
 }
 
 bool ConverterAccess::refresh() {
-    if (!current_) return false;
+    if (!model_) return false;
     const uint32_t before = state_->repliesDecoded;
-    switch (current_->model) {
-    case kModelKV4470: RefreshKV4470(*state_); break;
-    case kModelKV6581: RefreshKV6581(*state_); break;
-    case kModelKV6580: RefreshKV6580(*state_); break;
-    default: return false;
-    }
+    RefreshModel(*state_, *model_);
     return answered(before);
 }
 
-uint8_t* ConverterAccess::record() {
-    switch (current_ ? current_->model : 0) {
-    case kModelKV4470: return reinterpret_cast<uint8_t*>(&state_->kv4470Status);
-    case kModelKV6581: return reinterpret_cast<uint8_t*>(&state_->kv6581Status);
-    case kModelKV6580: return reinterpret_cast<uint8_t*>(&state_->kv6580Status);
-    default: return nullptr;
-    }
-}
+uint8_t* ConverterAccess::record() { return model_ ? model_->record(*state_).data() : nullptr; }
 
-size_t ConverterAccess::recordSize() const {
-    switch (current_ ? current_->model : 0) {
-    case kModelKV4470: return sizeof(KV4470Status);
-    case kModelKV6581: return sizeof(KV6581Status);
-    case kModelKV6580: return sizeof(KV6580Status);
-    default: return 0;
-    }
-}
-
-namespace {
-
-std::u16string* NameOf(ControlPanelState& s, uint16_t model) {
-    switch (model) {
-    case kModelKV4470: return &s.kv4470Name;
-    case kModelKV6581: return &s.kv6581Name;
-    case kModelKV6580: return &s.kv6580Name;
-    default: return nullptr;
-    }
-}
-
-}  // namespace
+size_t ConverterAccess::recordSize() const { return model_ ? model_->record(*state_).size() : 0; }
 
 std::string ConverterAccess::name() const {
-    const std::u16string* n = current_ ? NameOf(*state_, current_->model) : nullptr;
-    return n ? platform::ToUtf8(n->substr(0, n->find(u'\0'))) : std::string();
+    if (!model_) return {};
+    const std::u16string& n = (*state_).*model_->customName;
+    return platform::ToUtf8(n.substr(0, n.find(u'\0')));
 }
 
 std::string ConverterAccess::shownName() const {
-    const std::u16string* n = current_ ? NameOf(*state_, current_->model) : nullptr;
-    return n ? platform::ToUtf8(ShownName(*n, current_->modelName.c_str())) : std::string();
+    return model_ ? platform::ToUtf8(ShownName((*state_).*model_->customName, model_->name)) : std::string();
 }
 
 std::string ConverterAccess::firmwareText() const {
@@ -210,54 +174,40 @@ bool ConverterAccess::sendSetting(const SettingKey& key, int row) {
         break;
     }
     const uint32_t before = state_->repliesDecoded;
-    if (key.frame == FrameKind::ExtCommand)
-        SendExtCommand(*state_, code, key.command);
-    else
-        SendCommand(*state_, code, key.command);
+    SendSetting(*state_, *model_, key.command, code);
     return answered(before);
 }
 
-bool ConverterAccess::hasApplyAll() const {
-    return current_ && (current_->model == kModelKV4470 || current_->model == kModelKV6581);
-}
+bool ConverterAccess::hasApplyAll() const { return model_ && model_->applyAllBytes; }
 
 bool ConverterAccess::applyAll() {
+    if (!hasApplyAll()) return false;
     const uint32_t before = state_->repliesDecoded;
-    switch (current_ ? current_->model : 0) {
-    case kModelKV4470: ApplyAllKV4470(*state_); break;
-    case kModelKV6581: ApplyAllKV6581(*state_); break;
-    default: return false;
-    }
+    ApplyAll(*state_, *model_);
     return answered(before);
 }
 
 bool ConverterAccess::sendName(const std::u16string& newName) {
-    std::u16string* n = current_ ? NameOf(*state_, current_->model) : nullptr;
-    if (!n) return false;
-    *n = newName;
+    if (!model_) return false;
+    (*state_).*model_->customName = newName;
     const uint32_t before = state_->repliesDecoded;
-    switch (current_->model) {
-    case kModelKV4470: SendKV4470Name(*state_); break;
-    case kModelKV6581: SendKV6581Name(*state_); break;
-    case kModelKV6580: SendKV6580Name(*state_); break;
-    default: return false;
-    }
+    SendModelName(*state_, *model_);
     return answered(before);
 }
 
 std::string ConverterAccess::StagedName(const std::u16string& name) { return platform::ToUtf8(::StagedName(name)); }
 
-bool ConverterAccess::hasSettingsFile() const { return current_ && !FileRows(current_->model).empty(); }
+bool ConverterAccess::hasSettingsFile() const { return model_ && !model_->settingRows.empty(); }
 
 FileResult ConverterAccess::saveSettingsFile(const std::filesystem::path& file) {
-    const auto rows = current_ ? FileRows(current_->model) : std::span<const SettingRow>{};
+    const auto rows = model_ ? model_->settingRows : std::span<const SettingRow>{};
     if (rows.empty()) return {false, "this model has no settings file"};
     const platform::ProfileWriteResult result = SaveSettings(file, rows, record());
     return {result.ok, result.error};
 }
 
 FileResult ConverterAccess::loadSettingsFile(const std::filesystem::path& file) {
-    const auto rows = current_ ? FileRows(current_->model) : std::span<const SettingRow>{};
+    const auto rows = model_ ? model_->settingRows : std::span<const SettingRow>{};
     if (rows.empty()) return {false, "this model has no settings file"};
     const SettingsLoad load = LoadSettings(file, rows, record());
     return {load.loaded, load.reason};
@@ -272,14 +222,15 @@ std::optional<uint16_t> ConverterAccess::SettingsFileModel(const std::filesystem
     std::optional<uint16_t> best;
     size_t bestCount = 0;
     bool tie = false;
-    for (const uint16_t model : {kModelKV4470, kModelKV6581}) {
-        const auto rows = FileRows(model);
+    for (const ConverterModel* model : ModelTable()) {
+        const auto rows = model->settingRows;
+        if (rows.empty()) continue;
         size_t count = 0;
         for (const SettingRow& row : rows) count += load.profile.contains(row.section, row.key) ? 1 : 0;
         // A file holding every key of a model is that model's, whatever else it holds.
-        if (count == rows.size()) return model;
+        if (count == rows.size()) return model->versionNumber;
         if (count > bestCount) {
-            best = model;
+            best = model->versionNumber;
             bestCount = count;
             tie = false;
         } else if (count == bestCount && count > 0) {
@@ -301,36 +252,25 @@ bool ConverterAccess::KeyInSettingsFile(uint16_t model, const SettingKey& key) {
 }
 
 bool ConverterAccess::saveToCustom(int slot) {
+    if (!model_ || model_->saveToCustom == 0) return false;
     const uint32_t before = state_->repliesDecoded;
-    const auto value = static_cast<uint8_t>(slot);
-    switch (current_ ? current_->model : 0) {
-    case kModelKV4470: SendCommand(*state_, value, kKV4470SaveCustom); break;
-    case kModelKV6581: SendExtCommand(*state_, value, kKV6581SaveToCustom); break;
-    default: return false;
-    }
+    SaveToCustom(*state_, *model_, static_cast<uint8_t>(slot));
     return answered(before);
 }
 
 bool ConverterAccess::loadDefaults(std::vector<uint8_t>* defaults) {
-    switch (current_ ? current_->model : 0) {
-    case kModelKV4470: LoadKV4470Defaults(*state_); break;
-    case kModelKV6581: LoadKV6581Defaults(*state_); break;
-    default: return false;
-    }
+    if (!model_ || !model_->loadDefaults) return false;
+    model_->loadDefaults(*state_);
     if (defaults) defaults->assign(record(), record() + recordSize());
     return applyAll();
 }
 
 PcControlResult ConverterAccess::checkPcControl() {
-    PcControl result = PcControl::NotChecked;
-    switch (current_ ? current_->model : 0) {
-    case kModelKV4470: result = ProbeKV4470PcControl(*state_); break;
-    case kModelKV6581: result = ProbeKV6581PcControl(*state_); break;
-    case kModelKV6580:
-        return refresh() && state_->kv6580Status.dipState == 1 ? PcControlResult::Ignored : PcControlResult::Accepted;
-    default: break;
-    }
-    switch (result) {
+    if (!model_) return PcControlResult::NotChecked;
+    // The KV6580 reports its DIP switches in its record instead of taking part in the name check.
+    if (reportsPcControl())
+        return refresh() && !*reportsPcControl() ? PcControlResult::Ignored : PcControlResult::Accepted;
+    switch (ProbePcControl(*state_, *model_)) {
     case PcControl::Accepted: return PcControlResult::Accepted;
     case PcControl::Ignored: return PcControlResult::Ignored;
     case PcControl::NotChecked: break;
@@ -339,7 +279,7 @@ PcControlResult ConverterAccess::checkPcControl() {
 }
 
 std::optional<uint16_t> ConverterAccess::ModelByName(std::string_view name) {
-    const ModelEntry* model = FindModelByName(name);
+    const ConverterModel* model = FindModelByName(name);
     return model ? std::optional<uint16_t>(model->versionNumber) : std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct ControlPanelState;
+struct ConverterModel;
 
 // One converter found by the scan.
 struct ConverterInfo {
@@ -122,4 +123,5 @@ private:
     std::unique_ptr<ControlPanelState> state_;
     std::vector<ConverterInfo> converters_;
     const ConverterInfo* current_ = nullptr;
+    const ConverterModel* model_ = nullptr;  // the open converter's descriptor
 };

@@ -1,17 +1,17 @@
 #include "cli/SettingKeys.h"
 
-#include "panels/kv4470/KV4470Commands.h"
-#include "panels/kv4470/KV4470Texts.h"
-#include "panels/kv6580/KV6580Commands.h"
-#include "panels/kv6580/KV6580ScalingCodes.h"
-#include "panels/kv6580/KV6580Texts.h"
-#include "panels/kv6581/KV6581Commands.h"
-#include "panels/kv6581/KV6581Texts.h"
-#include "panels/models/KV4470Status.h"
-#include "panels/models/KV6580Status.h"
-#include "panels/models/KV6581Reply.h"
-#include "panels/models/KV6581Status.h"
-#include "panels/models/ModelTable.h"
+#include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Status.h"
+#include "converters/kv4470/KV4470Texts.h"
+#include "converters/kv6580/KV6580Commands.h"
+#include "converters/kv6580/KV6580ScalingCodes.h"
+#include "converters/kv6580/KV6580Status.h"
+#include "converters/kv6580/KV6580Texts.h"
+#include "converters/kv6581/KV6581Commands.h"
+#include "converters/kv6581/KV6581Model.h"
+#include "converters/kv6581/KV6581Status.h"
+#include "converters/kv6581/KV6581Texts.h"
+#include "converters/models/ModelTable.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +55,7 @@ std::span<const char* const> KV4470OutputFormats(const uint8_t* record) {
     return KV4470OutputFormatEntries(As<KV4470Status>(record).firmwareLo);
 }
 std::span<const char* const> KV6581OutputFormats(const uint8_t* record) {
-    if (As<KV6581Status>(record).firmwareLo >= kKV6581IndexedFormatsFirmware) return kKV6581OutputFormats;
+    if (kKV6581Model.indexedFormats(As<KV6581Status>(record).firmwareLo)) return kKV6581OutputFormats;
     return kKV6581OutputFormats16Page;
 }
 std::span<const char* const> KV6581AudioSources(const uint8_t* record) {
@@ -72,57 +72,55 @@ int KV6580AspectShown(const uint8_t* record) {
     return As<KV6580Status>(record).aspectRatio < 2 ? As<KV6580Status>(record).aspectRatio : 0;
 }
 
-constexpr auto C = FrameKind::Command;
-constexpr auto X = FrameKind::ExtCommand;
 constexpr auto R = ValueCode::Row;
 
 const std::array<SettingKey, 8> kKV4470Keys{{
-    {"output-format", "Output Format", offsetof(KV4470Status, outputFormat), kKV4470SetOutputFormat, C,
+    {"output-format", "Output Format", offsetof(KV4470Status, outputFormat), kKV4470SetOutputFormat,
      ValueCode::KV4470Format, KV4470OutputFormats},
-    {"colour-space", "HDMI Color Space", offsetof(KV4470Status, colorSpace), kKV4470SetColorSpace, C, R,
+    {"colour-space", "HDMI Color Space", offsetof(KV4470Status, colorSpace), kKV4470SetColorSpace, R,
      Fixed<kKV4470ColorSpaceEntries>},
-    {"av-output", "AV Output Type", offsetof(KV4470Status, avOutputType), kKV4470SetAvOutputType, C, R,
+    {"av-output", "AV Output Type", offsetof(KV4470Status, avOutputType), kKV4470SetAvOutputType, R,
      Fixed<kKV4470AvOutputEntries>},
     {"de-embedding", "AES/EBU & Analog Audio from", offsetof(KV4470Status, deEmbedSource), kKV4470SetDeEmbedSource,
-     C, R, Fixed<kKV4470DeEmbedEntries>},
-    {"embedding", "HDMI Audio Embedding", offsetof(KV4470Status, embedSource), kKV4470SetEmbedSource, C, R,
+     R, Fixed<kKV4470DeEmbedEntries>},
+    {"embedding", "HDMI Audio Embedding", offsetof(KV4470Status, embedSource), kKV4470SetEmbedSource, R,
      Fixed<kKV4470EmbedEntries>},
-    {"overlays", "Overlays Enable", offsetof(KV4470Status, overlays), kKV4470SetOverlays, C, R,
+    {"overlays", "Overlays Enable", offsetof(KV4470Status, overlays), kKV4470SetOverlays, R,
      Fixed<kKV4470OverlaysEntries>},
     // The page sends it with SendCommand58: the same frame, command 0x58.
-    {"vertical-margin", "Vertical Margin", offsetof(KV4470Status, verticalMargin), kKV4470SetVerticalMargin, C, R,
+    {"vertical-margin", "Vertical Margin", offsetof(KV4470Status, verticalMargin), kKV4470SetVerticalMargin, R,
      None, 0, 100},
     {"horizontal-margin", "Horizonal Margin", offsetof(KV4470Status, horizontalMargin), kKV4470SetHorizontalMargin,
-     C, R, None, 0, 100},
+     R, None, 0, 100},
 }};
 
 const std::array<SettingKey, 8> kKV6581Keys{{
-    {"output-format", "Output Format", offsetof(KV6581Status, outputFormat), kKV6581SetOutputFormat, X,
+    {"output-format", "Output Format", offsetof(KV6581Status, outputFormat), kKV6581SetOutputFormat,
      ValueCode::KV6581Format, KV6581OutputFormats},
     {"sdi-output-source", "SDI Output Source from", offsetof(KV6581Status, sdiOutputSource), kKV6581SetSdiOutputSource,
-     X, R, Fixed<kKV6581SdiOutputSourceEntries>},
-    {"sdi-audio-source", "SDI Audio Source from", offsetof(KV6581Status, sdiAudioSource), kKV6581SetSdiAudioSource, X,
+     R, Fixed<kKV6581SdiOutputSourceEntries>},
+    {"sdi-audio-source", "SDI Audio Source from", offsetof(KV6581Status, sdiAudioSource), kKV6581SetSdiAudioSource,
      R, KV6581AudioSources},
-    {"overlays", "Overlays Enable", offsetof(KV6581Status, overlays), kKV6581SetOverlays, X, R,
+    {"overlays", "Overlays Enable", offsetof(KV6581Status, overlays), kKV6581SetOverlays, R,
      Fixed<kKV6581OverlaysEntries>},
-    {"vertical-margin", "Vertical Margin", offsetof(KV6581Status, verticalMargin), kKV6581SetVerticalMargin, X, R, None,
+    {"vertical-margin", "Vertical Margin", offsetof(KV6581Status, verticalMargin), kKV6581SetVerticalMargin, R, None,
      0, 100},
-    {"horizontal-margin", "Horizonal Margin", offsetof(KV6581Status, horizontalMargin), kKV6581SetHorizontalMargin, X,
+    {"horizontal-margin", "Horizonal Margin", offsetof(KV6581Status, horizontalMargin), kKV6581SetHorizontalMargin,
      R, None, 0, 100},
-    {"image-flip", "Image Flip", offsetof(KV6581Status, imageFlip), kKV6581SetImageFlip, X, R,
+    {"image-flip", "Image Flip", offsetof(KV6581Status, imageFlip), kKV6581SetImageFlip, R,
      Fixed<kKV6581ImageFlipEntries>},
     // A list the page keeps hidden; the settings file and the apply-all carry it.
-    {"freeze", "Freeze", offsetof(KV6581Status, freeze), kKV6581SetFreeze, X, R, Fixed<kKV6581FreezeEntries>},
+    {"freeze", "Freeze", offsetof(KV6581Status, freeze), kKV6581SetFreeze, R, Fixed<kKV6581FreezeEntries>},
 }};
 
 const std::array<SettingKey, 4> kKV6580Keys{{
-    {"scaling", "Scaling", offsetof(KV6580Status, scalingCode), kKV6580SetScaling, C, ValueCode::KV6580Scaling,
+    {"scaling", "Scaling", offsetof(KV6580Status, scalingCode), kKV6580SetScaling, ValueCode::KV6580Scaling,
      Fixed<kKV6580ScalingEntries>, 0, 0, KV6580ScalingShown, false},
-    {"source", "Source", offsetof(KV6580Status, source), kKV6580SetSource, C, R, Fixed<kKV6580SourceEntries>, 0, 0,
+    {"source", "Source", offsetof(KV6580Status, source), kKV6580SetSource, R, Fixed<kKV6580SourceEntries>, 0, 0,
      KV6580SourceShown, false},
-    {"audio", "Audio", offsetof(KV6580Status, audio), kKV6580SetAudio, C, R, Fixed<kKV6580AudioEntries>, 0, 0,
+    {"audio", "Audio", offsetof(KV6580Status, audio), kKV6580SetAudio, R, Fixed<kKV6580AudioEntries>, 0, 0,
      KV6580AudioShown, false},
-    {"aspect-ratio", "Aspect Ratio", offsetof(KV6580Status, aspectRatio), kKV6580SetAspect, C, R,
+    {"aspect-ratio", "Aspect Ratio", offsetof(KV6580Status, aspectRatio), kKV6580SetAspect, R,
      Fixed<kKV6580AspectEntries>, 0, 0, KV6580AspectShown, false},
 }};
 

@@ -1,7 +1,8 @@
 #pragma once
 // The settings of each model by key: the short lower-case names the command line takes
 // ("output-format"), the label the page shows, the record field, the command byte, the
-// values as the page lists them, and how the page sends a change in Auto Apply.
+// values as the page lists them, and how the page sends a change in Auto Apply (in the
+// model's command frame, which its descriptor names).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,18 +20,11 @@ enum class ValueCode {
     KV6580Scaling,  // the KV6580's scaling code of the row
 };
 
-// Which frame carries the change.
-enum class FrameKind {
-    Command,     // two-byte command frame (KV4470, KV6580)
-    ExtCommand,  // extended command frame (KV6581)
-};
-
 struct SettingKey {
     const char* key;    // "output-format"
     const char* label;  // "Output Format", as the page labels it
     size_t field;       // offset of the byte in the model's record
-    uint8_t command;
-    FrameKind frame;
+    uint8_t command;  // sent in the model's command frame
     ValueCode code;
     // The list texts in force for a record (some lists depend on the firmware or on another
     // setting); empty for a number range.

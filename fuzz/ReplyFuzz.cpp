@@ -4,7 +4,7 @@
 
 #include "devicelink/ReplyDispatch.h"
 #include "fuzz/FuzzCheck.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 #include "platform/CodePage.h"
 #include "platform/Trace.h"
 

@@ -2,7 +2,7 @@
 // reason, and the simulated devices it describes can be set up.
 
 #include "fuzz/FuzzCheck.h"
-#include "panels/models/ModelTable.h"
+#include "converters/models/ModelTable.h"
 #include "platform/Trace.h"
 #include "simulator/Simulation.h"
 

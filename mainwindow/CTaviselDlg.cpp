@@ -26,6 +26,8 @@ constexpr int kDesignHeight = 611;
 constexpr int kTitleStripHeight = 40;
 }  // namespace
 
+ControlPanelState* g_pMainDlg = nullptr;
+
 CTaviselDlg::CTaviselDlg(platform::HidBackend& backend, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), backend_(backend), panelFactory_(CreateModelPanel) {
     createControls();

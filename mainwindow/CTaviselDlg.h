@@ -1,11 +1,11 @@
 #pragma once
 // The control panel's main window: a borderless skinned window that lists the converters of
 // the last scan and shows the model panel of the one the user picked. It holds the state
-// that the transactions, panels and pages share (ControlPanelState, reached through
-// g_pMainDlg).
+// that the transactions, panels and pages share (ControlPanelState), and hands it to the
+// panel it opens.
 
 #include "mainwindow/DeviceButtonText.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 #include "platform/hid/HidBackend.h"
 
 #include <QDialog>
@@ -20,10 +20,14 @@ class CColorButton;
 class QLabel;
 class QMenu;
 
+// The one main dialog of the control panel, set when it initialises. Panels and pages never
+// read it: they are handed the state they work on.
+extern ControlPanelState* g_pMainDlg;
+
 class CTaviselDlg : public QDialog, public ControlPanelState {
     Q_OBJECT
 public:
-    using PanelFactory = std::function<QWidget*(uint16_t versionNum, QWidget* parent)>;
+    using PanelFactory = std::function<QWidget*(uint16_t versionNum, QWidget* parent, ControlPanelState& state)>;
 
     explicit CTaviselDlg(platform::HidBackend& backend, QWidget* parent = nullptr);
     ~CTaviselDlg() override;

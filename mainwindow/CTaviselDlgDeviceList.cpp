@@ -78,7 +78,7 @@ int CTaviselDlg::SelectDevice(int deviceNumber) {
     }
 
     closeCurrentPanel();
-    if (holdsConverter(*row)) ShowChild(currentPanel, panelFactory_ ? panelFactory_(row->versionNum, this) : nullptr, panelRect);
+    if (holdsConverter(*row)) ShowChild(currentPanel, panelFactory_ ? panelFactory_(row->versionNum, this, *this) : nullptr, panelRect);
     return 0;
 }
 

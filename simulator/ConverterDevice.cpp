@@ -2,7 +2,7 @@
 
 #include "devicelink/CommandFrame.h"
 #include "devicelink/ReportEnvelope.h"
-#include "panels/models/ModelTable.h"
+#include "converters/models/ModelTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +11,7 @@ namespace sim {
 
 namespace {
 NameFieldLayout NameField(uint16_t model) {
-    const ModelEntry* entry = FindModel(model);
+    const ConverterModel* entry = FindModel(model);
     return entry ? entry->nameField : NameFieldLayout{kConverterReportLength, 0};
 }
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include "devicelink/CommandFrame.h"
 #include "devicelink/ReplyDispatch.h"
-#include "panels/models/KV4470Reply.h"
+#include "converters/kv4470/KV4470Reply.h"
+#include "converters/models/ModelTable.h"
 
 namespace sim {
 
@@ -43,7 +44,7 @@ void KV4470Device::apply(const uint8_t* frame) {
 
 void KV4470Device::fillReply(uint8_t* reply) const {
     using namespace kv4470reply;
-    reply[kReplyCommandOffset] = kKV4470ReplyCommand;
+    reply[kReplyCommandOffset] = kKV4470ReadAll;
     reply[kFirmwareHi] = firmwareHi_;
     reply[kFirmwareLo] = firmwareLo_;
     reply[kInputFormat] = inputFormat_;

@@ -2,7 +2,8 @@
 
 #include "devicelink/CommandFrame.h"
 #include "devicelink/ReplyDispatch.h"
-#include "panels/models/KV6580Reply.h"
+#include "converters/kv6580/KV6580Reply.h"
+#include "converters/models/ModelTable.h"
 
 namespace sim {
 
@@ -37,7 +38,7 @@ void KV6580Device::apply(const uint8_t* frame) {
 
 void KV6580Device::fillReply(uint8_t* reply) const {
     using namespace kv6580reply;
-    reply[kReplyCommandOffset] = kKV6580ReplyCommand;
+    reply[kReplyCommandOffset] = kKV6580ReadAll;
     reply[kFirmwareHi] = firmwareHi_;
     reply[kFirmwareLo] = firmwareLo_;
     reply[kInputStatus] = inputFormat_;

@@ -2,7 +2,8 @@
 
 #include "devicelink/CommandFrame.h"
 #include "devicelink/ReplyDispatch.h"
-#include "panels/models/KV6581Reply.h"
+#include "converters/kv6581/KV6581Reply.h"
+#include "converters/models/ModelTable.h"
 
 #include <algorithm>
 
@@ -74,7 +75,7 @@ void KV6581Device::applyExtendedCommand(const uint8_t* frame) {
 
 void KV6581Device::fillReply(uint8_t* reply) const {
     using namespace kv6581reply;
-    reply[kReplyCommandOffset] = kKV6581ReplyCommand;
+    reply[kReplyCommandOffset] = kKV6581ReadAll;
     reply[kFirmwareHi] = firmwareHi_;
     reply[kFirmwareLo] = firmwareLo_;
     reply[kOutputCode] = settings_.outputCode;

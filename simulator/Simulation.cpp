@@ -5,7 +5,7 @@
 #include "simulator/KV6580Device.h"
 #include "simulator/KV6581Device.h"
 #include "simulator/OptionText.h"
-#include "panels/models/ModelTable.h"
+#include "converters/models/ModelTable.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace {
 
 // The device side of each model of the model table.
 std::shared_ptr<ConverterDevice> MakeConverter(const std::string& model) {
-    const ModelEntry* entry = FindModelByName(model);
+    const ConverterModel* entry = FindModelByName(model);
     switch (entry ? entry->versionNumber : 0) {
     case kModelKV4470: return std::make_shared<KV4470Device>();
     case kModelKV6581: return std::make_shared<KV6581Device>();
@@ -30,7 +30,7 @@ std::shared_ptr<ConverterDevice> MakeConverter(const std::string& model) {
 
 std::string ModelNames() {
     std::string names;
-    for (const ModelEntry& model : ModelTable()) names += (names.empty() ? "" : ", ") + Simulation::ModelName(model.versionNumber);
+    for (const ConverterModel* model : ModelTable()) names += (names.empty() ? "" : ", ") + Simulation::ModelName(model->versionNumber);
     return names;
 }
 
@@ -163,9 +163,9 @@ Simulation::Simulation(const SimulationOptions& options) : Simulation() {
         }
     addForeignInterfaces(!withLoader);
     if (options.devices.empty()) {
-        for (const ModelEntry& model : ModelTable()) {
+        for (const ConverterModel* model : ModelTable()) {
             DeviceSetup setup;
-            setup.model = ModelName(model.versionNumber);
+            setup.model = ModelName(model->versionNumber);
             addConverter(setup);
         }
     }

@@ -4,7 +4,7 @@
 // program itself adds.
 
 #include "devicelink/DeviceDiscovery.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 #include "devicelink/Transactions.h"
 #include "platform/Trace.h"
 #include "simulator/KV6580Device.h"

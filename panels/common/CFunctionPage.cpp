@@ -1,5 +1,7 @@
 #include "panels/common/CFunctionPage.h"
 
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/SettingsFile.h"
 #include "panels/common/PageLists.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
@@ -21,10 +23,11 @@ QString FileShown(const char* file) { return QDir::current().absoluteFilePath(QS
 
 }  // namespace
 
-CFunctionPage::CFunctionPage(QWidget* parent, ControlPanelState* state, const FunctionPageModel& model)
+CFunctionPage::CFunctionPage(QWidget* parent, ControlPanelState& state, const ConverterModel& model,
+                             std::span<const PageControl> controls)
     : CPanelPage(parent, state), model_(model) {
     using namespace functionpage;
-    createFromTemplate(model_.controls);
+    createFromTemplate(controls);
     auto* setting = control<QComboBox>(kSettingList);
     FillList(*setting, kSettingEntries, applyMode());
     for (CButtonST* button : findChildren<CButtonST*>(QString(), Qt::FindDirectChildrenOnly)) SetUpSkinColourButton(*button);
@@ -52,12 +55,12 @@ void CFunctionPage::OnSettingChosen(int row) {
 
 void CFunctionPage::OnApply() {
     Trace("%s apply all\n", model_.traceName);
-    model_.applyAll(state());
+    ApplyAll(state(), model_);
 }
 
 // A save that fails is said, and the file stays as it was.
 void CFunctionPage::OnSaveSettings() {
-    const auto result = SaveSettings(model_.settingsFile, model_.settingRows, model_.record(state()));
+    const auto result = SaveSettings(model_.settingsFile, model_.settingRows, model_.record(state()).data());
     if (!result)
         platform::ShowMessage(this,
                               QStringLiteral("The settings could not be saved to %1:\n%2.")
@@ -67,7 +70,7 @@ void CFunctionPage::OnSaveSettings() {
 
 // Without a usable file nothing changes and nothing is sent: the user is told which file.
 void CFunctionPage::OnLoadSettings() {
-    const SettingsLoad load = LoadSettings(model_.settingsFile, model_.settingRows, model_.record(state()));
+    const SettingsLoad load = LoadSettings(model_.settingsFile, model_.settingRows, model_.record(state()).data());
     if (!load.loaded) {
         platform::ShowMessage(this,
                               QStringLiteral("No settings were loaded from %1:\n%2.\nThe settings and the device are "
@@ -76,16 +79,16 @@ void CFunctionPage::OnLoadSettings() {
                               QStringLiteral("Load Settings"), QMessageBox::Warning);
         return;
     }
-    model_.applyAll(state());
+    ApplyAll(state(), model_);
 }
 
 void CFunctionPage::OnSaveToCustom(uint8_t slot) {
     Trace("%s save to custom %d\n", model_.traceName, slot);
-    model_.saveToCustom(state(), slot);
+    SaveToCustom(state(), model_, slot);
 }
 
 void CFunctionPage::OnLoadDefaults() {
     Trace("%s load defaults\n", model_.traceName);
     model_.loadDefaults(state());
-    model_.applyAll(state());
+    ApplyAll(state(), model_);
 }

@@ -1,24 +1,13 @@
 #pragma once
 // The function page of the tabbed models: Auto or Manual Apply, Apply, the settings file,
-// the device's two custom slots and the defaults. A model gives its template, its settings
-// file and its transactions; everything else is the same for every model.
+// the device's two custom slots and the defaults. A model gives its template; its descriptor
+// gives the settings file, the record (its first byte is applyMode), the defaults and the
+// transactions. Everything else is the same for every model.
 
+#include "converters/common/ConverterModel.h"
 #include "panels/common/CPanelPage.h"
-#include "panels/models/SettingsFile.h"
 
 #include <span>
-
-struct FunctionPageModel {
-    const char* traceName;                  // "kv4470"
-    std::span<const PageControl> controls;  // the template, with the controls named below
-    const char* settingsFile;               // in the current directory
-    std::span<const SettingRow> settingRows;
-    uint8_t* (*record)(ControlPanelState& state);  // the model's record; its first byte is applyMode
-    void (*applyAll)(ControlPanelState& state);
-    void (*saveToCustom)(ControlPanelState& state, uint8_t slot);
-    // Puts every setting back to its default; applyMode, firmware and input stay.
-    void (*loadDefaults)(ControlPanelState& state);
-};
 
 // Controls every function page template holds.
 namespace functionpage {
@@ -34,7 +23,9 @@ inline constexpr const char* kLoadDefaults = "loadDefaultsButton";
 class CFunctionPage : public CPanelPage {
     Q_OBJECT
 public:
-    CFunctionPage(QWidget* parent, ControlPanelState* state, const FunctionPageModel& model);
+    // `controls`: the template, with the controls named above.
+    CFunctionPage(QWidget* parent, ControlPanelState& state, const ConverterModel& model,
+                  std::span<const PageControl> controls);
 
     void OnSettingChosen(int row);
     void OnApply();
@@ -45,8 +36,8 @@ public:
 
 protected:
     uint8_t& applyMode() const { return model_.record(state())[0]; }
-    const FunctionPageModel& model() const { return model_; }
+    const ConverterModel& model() const { return model_; }
 
 private:
-    const FunctionPageModel& model_;
+    const ConverterModel& model_;
 };

@@ -46,7 +46,7 @@ QWidget* MakeControl(const PageControl& c, QWidget* parent) {
 
 }  // namespace
 
-CPanelPage::CPanelPage(QWidget* parent, ControlPanelState* state) : QWidget(parent), state_(StateOrMain(state)) {
+CPanelPage::CPanelPage(QWidget* parent, ControlPanelState& state) : QWidget(parent), state_(state) {
     // A page frees itself when it is closed; its owner only closes it.
     setAttribute(Qt::WA_DeleteOnClose);
     installEventFilter(this);

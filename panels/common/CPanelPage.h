@@ -6,7 +6,7 @@
 
 #include "panels/common/PageColours.h"
 #include "panels/common/PageTemplate.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 
 #include <QWidget>
 
@@ -16,9 +16,8 @@
 class CPanelPage : public QWidget {
     Q_OBJECT
 public:
-    // `state` null: the main dialog's (g_pMainDlg); without one, an empty state that reaches
-    // no device.
-    explicit CPanelPage(QWidget* parent, ControlPanelState* state = nullptr);
+    // The page reads and writes `state`, which outlives it.
+    CPanelPage(QWidget* parent, ControlPanelState& state);
 
     ControlPanelState& state() const { return state_; }
 

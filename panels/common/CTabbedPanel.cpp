@@ -22,9 +22,9 @@ constexpr QRect kPageArea(60, 140, 500, 360);
 
 }  // namespace
 
-CTabbedPanel::CTabbedPanel(QWidget* parent, ControlPanelState* state, const char* traceName,
+CTabbedPanel::CTabbedPanel(QWidget* parent, ControlPanelState& state, const char* traceName,
                            std::span<const TabSpec> tabs)
-    : QWidget(parent), state_(StateOrMain(state)), traceName_(traceName), tabs_(tabs), chosen_(tabs.size(), false) {
+    : QWidget(parent), state_(state), traceName_(traceName), tabs_(tabs), chosen_(tabs.size(), false) {
     // The panel frees itself when it is closed; its owner only closes it.
     setAttribute(Qt::WA_DeleteOnClose);
     installEventFilter(this);
@@ -84,7 +84,7 @@ void CTabbedPanel::selectPage(int n) {
     CloseChild(currentPage_);
     const TabSpec& tab = tabs_[static_cast<size_t>(n - 1)];
     SetUpBitmapTabButton(*buttons_[static_cast<size_t>(n - 1)], TabImage(tab.glyph, tab.caption, tab.imageSize, true));
-    ShowChild(currentPage_, tab.createPage(this, &state_), pageRect_);
+    ShowChild(currentPage_, tab.createPage(this, state_), pageRect_);
 }
 
 void CTabbedPanel::paintEvent(QPaintEvent*) {

@@ -5,7 +5,7 @@
 // is consumed. The panel frees itself when it is closed.
 
 #include "panels/common/TabArtwork.h"
-#include "panels/models/ControlPanelState.h"
+#include "converters/models/ControlPanelState.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -24,13 +24,13 @@ struct TabSpec {
     QPoint position;           // pixels on a 96-dpi screen, scaled by the dpi
     QSize imageSize;           // pixels, not scaled
     // Builds the tab's page as a child of the panel.
-    QWidget* (*createPage)(QWidget* panel, ControlPanelState* state);
+    QWidget* (*createPage)(QWidget* panel, ControlPanelState& state);
 };
 
 class CTabbedPanel : public QWidget {
     Q_OBJECT
 public:
-    CTabbedPanel(QWidget* parent, ControlPanelState* state, const char* traceName, std::span<const TabSpec> tabs);
+    CTabbedPanel(QWidget* parent, ControlPanelState& state, const char* traceName, std::span<const TabSpec> tabs);
     ~CTabbedPanel() override;
 
     // Shows page n (1-based): nothing happens when tab n is the chosen one.

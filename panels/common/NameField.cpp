@@ -1,6 +1,6 @@
 #include "panels/common/NameField.h"
 
-#include "panels/models/NameRules.h"
+#include "converters/common/NameRules.h"
 
 #include <QLineEdit>
 

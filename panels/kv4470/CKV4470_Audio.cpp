@@ -3,8 +3,8 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
-#include "panels/kv4470/KV4470Commands.h"
-#include "panels/kv4470/KV4470Texts.h"
+#include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Texts.h"
 #include "platform/Trace.h"
 
 #include <QButtonGroup>
@@ -52,7 +52,7 @@ constexpr std::array<PageControl, 24> kTemplate{{
 
 }  // namespace
 
-CKV4470_Audio::CKV4470_Audio(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV4470_Audio::CKV4470_Audio(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     setObjectName(QStringLiteral("audioPage"));
     OnInitDialog();
 }

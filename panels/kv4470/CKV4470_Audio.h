@@ -13,7 +13,7 @@ class QRadioButton;
 class CKV4470_Audio : public CPanelPage {
     Q_OBJECT
 public:
-    explicit CKV4470_Audio(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    explicit CKV4470_Audio(QWidget* parent, ControlPanelState& state);
     ~CKV4470_Audio() override;
 
     // The radio button of embedding source k (0..3).

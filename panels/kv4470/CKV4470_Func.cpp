@@ -3,8 +3,8 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
-#include "panels/kv4470/KV4470Commands.h"
-#include "panels/kv4470/KV4470Transactions.h"
+#include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Model.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>
@@ -39,20 +39,9 @@ constexpr std::array<PageControl, 14> kTemplate{{
 
 constexpr std::array<const char*, 3> kStatusDisplayEntries = {"ON", "OFF", "Delay 5 second"};
 
-const FunctionPageModel kModel{
-    "kv4470",
-    kTemplate,
-    kKV4470SettingsFile,
-    KV4470SettingRows(),
-    [](ControlPanelState& state) { return reinterpret_cast<uint8_t*>(&state.kv4470Status); },
-    ApplyAllKV4470,
-    [](ControlPanelState& state, uint8_t slot) { SendCommand(state, slot, kKV4470SaveCustom); },
-    LoadKV4470Defaults,
-};
-
 }  // namespace
 
-CKV4470_Func::CKV4470_Func(QWidget* parent, ControlPanelState* state) : CFunctionPage(parent, state, kModel) {
+CKV4470_Func::CKV4470_Func(QWidget* parent, ControlPanelState& state) : CFunctionPage(parent, state, kKV4470Model, kTemplate) {
     auto* statusDisplay = control<QComboBox>("statusDisplayList");
     FillList(*statusDisplay, kStatusDisplayEntries, this->state().kv4470Status.overlays);
     ConnectList(*statusDisplay, this, [this](int row) { OnStatusDisplay(row); });

@@ -4,13 +4,12 @@
 // "Status Display" list.
 
 #include "panels/common/CFunctionPage.h"
-#include "panels/kv4470/KV4470Transactions.h"  // LoadKV4470Defaults
 
 class CKV4470_Func : public CFunctionPage {
     Q_OBJECT
 public:
-    // Works on the KV4470 record of `state` (null: the main dialog's).
-    explicit CKV4470_Func(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Works on the KV4470 record of `state`.
+    explicit CKV4470_Func(QWidget* parent, ControlPanelState& state);
     ~CKV4470_Func() override;
 
     // The hidden "Status Display" list: sends, then stores, whatever the apply mode.

@@ -4,9 +4,9 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
-#include "panels/kv4470/KV4470Commands.h"
-#include "panels/kv4470/KV4470Texts.h"
-#include "panels/kv4470/KV4470Transactions.h"
+#include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Texts.h"
+#include "converters/kv4470/KV4470Transactions.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>
@@ -33,7 +33,7 @@ constexpr std::array<PageControl, 8> kTemplate{{
 
 }  // namespace
 
-CKV4470_Output::CKV4470_Output(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV4470_Output::CKV4470_Output(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     setObjectName(QStringLiteral("outputPage"));
     OnInitDialog();
 }

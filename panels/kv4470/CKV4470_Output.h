@@ -9,7 +9,7 @@ class QComboBox;
 class CKV4470_Output : public CPanelPage {
     Q_OBJECT
 public:
-    explicit CKV4470_Output(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    explicit CKV4470_Output(QWidget* parent, ControlPanelState& state);
     ~CKV4470_Output() override;
 
 private:

@@ -4,8 +4,8 @@
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
 #include "panels/common/SliderRelease.h"
-#include "panels/kv4470/KV4470Commands.h"
-#include "panels/kv4470/KV4470Texts.h"
+#include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Texts.h"
 #include "platform/Trace.h"
 
 #include <QCheckBox>
@@ -60,7 +60,7 @@ QString MovingText(int value) { return QString::asprintf("%02d%%", value); }
 
 }  // namespace
 
-CKV4470_Overlay::CKV4470_Overlay(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV4470_Overlay::CKV4470_Overlay(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     setObjectName(QStringLiteral("overlayPage"));
     OnInitDialog();
 }
@@ -125,7 +125,7 @@ void CKV4470_Overlay::OnVerticalMarginReleased(int position) {
     KV4470Status& status = state().kv4470Status;
     Trace("kv4470 vertical margin %d\n", position);
     ApplySetting(status.applyMode, status.verticalMargin, static_cast<uint8_t>(position),
-                 [value = static_cast<uint8_t>(position)] { SendCommand58(value); });
+                 [this, value = static_cast<uint8_t>(position)] { SendCommand58(state(), value); });
 }
 
 void CKV4470_Overlay::OnHorizontalMarginReleased(int position) {

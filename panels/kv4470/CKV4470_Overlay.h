@@ -16,7 +16,7 @@ class QSlider;
 class CKV4470_Overlay : public CPanelPage {
     Q_OBJECT
 public:
-    explicit CKV4470_Overlay(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    explicit CKV4470_Overlay(QWidget* parent, ControlPanelState& state);
     ~CKV4470_Overlay() override;
 
 private:

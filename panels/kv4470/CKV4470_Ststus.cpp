@@ -2,9 +2,11 @@
 
 #include "panels/common/DipSwitchMessage.h"
 #include "panels/common/NameField.h"
-#include "panels/kv4470/KV4470Texts.h"
-#include "panels/kv4470/KV4470Transactions.h"
-#include "panels/models/NameRules.h"
+#include "converters/kv4470/KV4470Texts.h"
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/PcControlCheck.h"
+#include "converters/kv4470/KV4470Model.h"
+#include "converters/common/NameRules.h"
 #include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
@@ -44,7 +46,7 @@ constexpr std::array<PageControl, 17> kTemplate{{
 
 }  // namespace
 
-CKV4470_Ststus::CKV4470_Ststus(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV4470_Ststus::CKV4470_Ststus(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     setObjectName(QStringLiteral("statusPage"));
     OnInitDialog();
 }
@@ -60,7 +62,7 @@ void CKV4470_Ststus::OnInitDialog() {
         if (focus == nameEdit_) Trace("kv4470 Enter in the name field ignored\n");
     };
 
-    pcControl_ = ProbeKV4470PcControl(state());
+    pcControl_ = ProbePcControl(state(), kKV4470Model);
     if (pcControl_ == PcControl::Ignored) ShowDipSwitchMessage();
 
     showName();
@@ -98,5 +100,5 @@ void CKV4470_Ststus::showReadOuts() {
 void CKV4470_Ststus::OnSave() {
     state().kv4470Name = nameEdit_->text().toStdU16String();
     Trace("kv4470 save name: %s\n", nameEdit_->text().toUtf8().constData());
-    SendKV4470Name(state());
+    SendModelName(state(), kKV4470Model);
 }

@@ -4,7 +4,7 @@
 // seven read-outs. "Save" sends the name in the field.
 
 #include "panels/common/CPanelPage.h"
-#include "panels/models/PcControlCheck.h"
+#include "converters/common/PcControlCheck.h"
 
 class CButtonST;
 class QLineEdit;
@@ -13,7 +13,7 @@ class TypedLengthLimit;
 class CKV4470_Ststus : public CPanelPage {
     Q_OBJECT
 public:
-    explicit CKV4470_Ststus(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    explicit CKV4470_Ststus(QWidget* parent, ControlPanelState& state);
     ~CKV4470_Ststus() override;
 
     // What the check found when the page opened.

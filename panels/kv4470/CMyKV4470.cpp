@@ -1,5 +1,6 @@
 #include "panels/kv4470/CMyKV4470.h"
 
+#include "panels/common/MakeTabPage.h"
 #include "panels/kv4470/CKV4470_Audio.h"
 #include "panels/kv4470/CKV4470_Output.h"
 #include "panels/kv4470/CKV4470_Overlay.h"
@@ -15,21 +16,13 @@
 
 namespace {
 
-template <typename Page>
-QWidget* MakePage(QWidget* panel, ControlPanelState* state) {
-    return new Page(panel, state);
-}
-
-// The function page is still to come.
-QWidget* MakeFuncPage(QWidget* panel, ControlPanelState* state) { return new CKV4470_Func(panel, state); }
-
 // Tab images keep their pixel sizes; positions are design pixels of a 96-dpi screen.
 const std::array<TabSpec, 5> kTabs{{
-    {"A1", "STATUS", TabGlyph::Status, QPoint(76, 34), QSize(50, 75), MakePage<CKV4470_Ststus>},
-    {"A2", "SCALING / OUTPUT", TabGlyph::Plug, QPoint(152, 32), QSize(100, 75), MakePage<CKV4470_Output>},
-    {"A3", "AUDIO", TabGlyph::Speaker, QPoint(275, 30), QSize(55, 75), MakePage<CKV4470_Audio>},
-    {"A4", "TEXT OVERLAYS", TabGlyph::LetterT, QPoint(360, 34), QSize(85, 75), MakePage<CKV4470_Overlay>},
-    {"A5", "FUNC", TabGlyph::Sliders, QPoint(480, 30), QSize(55, 75), MakeFuncPage},
+    {"A1", "STATUS", TabGlyph::Status, QPoint(76, 34), QSize(50, 75), MakeTabPage<CKV4470_Ststus>},
+    {"A2", "SCALING / OUTPUT", TabGlyph::Plug, QPoint(152, 32), QSize(100, 75), MakeTabPage<CKV4470_Output>},
+    {"A3", "AUDIO", TabGlyph::Speaker, QPoint(275, 30), QSize(55, 75), MakeTabPage<CKV4470_Audio>},
+    {"A4", "TEXT OVERLAYS", TabGlyph::LetterT, QPoint(360, 34), QSize(85, 75), MakeTabPage<CKV4470_Overlay>},
+    {"A5", "FUNC", TabGlyph::Sliders, QPoint(480, 30), QSize(55, 75), MakeTabPage<CKV4470_Func>},
 }};
 
 // The divider line of the template: 513 x 15 pixels, a grey line across its middle.
@@ -44,7 +37,7 @@ QPixmap DividerPicture() {
 
 }  // namespace
 
-CMyKV4470::CMyKV4470(QWidget* parent, ControlPanelState* state) : CTabbedPanel(parent, state, "kv4470", kTabs) {
+CMyKV4470::CMyKV4470(QWidget* parent, ControlPanelState& state) : CTabbedPanel(parent, state, "kv4470", kTabs) {
     setObjectName(QStringLiteral("modelPanel"));
     divider_ = new QLabel(this);
     divider_->setObjectName(QStringLiteral("divider"));

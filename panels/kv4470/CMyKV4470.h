@@ -9,8 +9,8 @@ class QLabel;
 class CMyKV4470 : public CTabbedPanel {
     Q_OBJECT
 public:
-    // Pages read and write the main dialog's KV4470 record and name (`state`; null: g_pMainDlg's).
-    explicit CMyKV4470(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Pages read and write the KV4470 record and name of `state`.
+    CMyKV4470(QWidget* parent, ControlPanelState& state);
 
     // Shows page n, 1..5; nothing happens when it is already shown.
     void SelectKV4470Page(int n) { selectPage(n); }

@@ -1,14 +1,15 @@
 #include "panels/kv6580/CMyKV6580.h"
 
 #include "devicelink/Transactions.h"
+#include "converters/common/ModelTransactions.h"
 #include "panels/common/DipSwitchMessage.h"
 #include "panels/common/NameField.h"
 #include "panels/common/PageLists.h"
-#include "panels/kv6580/KV6580Commands.h"
-#include "panels/kv6580/KV6580ScalingCodes.h"
-#include "panels/kv6580/KV6580Texts.h"
-#include "panels/kv6580/KV6580Transactions.h"
-#include "panels/models/NameRules.h"
+#include "converters/kv6580/KV6580Commands.h"
+#include "converters/kv6580/KV6580ScalingCodes.h"
+#include "converters/kv6580/KV6580Texts.h"
+#include "converters/kv6580/KV6580Model.h"
+#include "converters/common/NameRules.h"
 #include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
@@ -52,7 +53,7 @@ int TwoEntryRow(uint8_t value) { return value < 2 ? value : 0; }
 
 }  // namespace
 
-CMyKV6580::CMyKV6580(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) { OnInitDialog(); }
+CMyKV6580::CMyKV6580(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) { OnInitDialog(); }
 
 CMyKV6580::~CMyKV6580() { Trace("CMyKV6580 destroyed\n"); }
 
@@ -73,7 +74,7 @@ void CMyKV6580::OnInitDialog() {
         if (focus == nameEdit_) Trace("kv6580 Enter in the name field ignored\n");
     };
 
-    RefreshKV6580(state());
+    RefreshModel(state(), kKV6580Model);
     if (state().kv6580Status.dipState == 1) ShowDipSwitchMessage();
 
     showState();
@@ -125,5 +126,5 @@ void CMyKV6580::OnListChanged(const char* what, uint8_t command, uint8_t value) 
 void CMyKV6580::OnSave() {
     state().kv6580Name = nameEdit_->text().toStdU16String();
     Trace("kv6580 save name: %s\n", nameEdit_->text().toUtf8().constData());
-    SendKV6580Name(state());
+    SendModelName(state(), kKV6580Model);
 }

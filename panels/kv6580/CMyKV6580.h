@@ -13,8 +13,8 @@ class TypedLengthLimit;
 class CMyKV6580 : public CPanelPage {
     Q_OBJECT
 public:
-    // Reads and writes the main dialog's KV6580 record and name (`state`; null: g_pMainDlg's).
-    explicit CMyKV6580(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Reads and writes the KV6580 record and name of `state`.
+    CMyKV6580(QWidget* parent, ControlPanelState& state);
     ~CMyKV6580() override;
 
 private:

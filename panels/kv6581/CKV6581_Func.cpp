@@ -1,8 +1,6 @@
 #include "panels/kv6581/CKV6581_Func.h"
 
-#include "devicelink/Transactions.h"
-#include "panels/kv6581/KV6581Commands.h"
-#include "panels/kv6581/KV6581Transactions.h"
+#include "converters/kv6581/KV6581Model.h"
 #include "platform/Trace.h"
 
 #include <array>
@@ -24,19 +22,8 @@ constexpr std::array<PageControl, 8> kTemplate{{
     {kLoadDefaults, B, "Load Defaults", {65, 161, 105, 16}},
 }};
 
-const FunctionPageModel kModel{
-    "kv6581",
-    kTemplate,
-    kKV6581SettingsFile,
-    KV6581SettingRows(),
-    [](ControlPanelState& state) { return reinterpret_cast<uint8_t*>(&state.kv6581Status); },
-    ApplyAllKV6581,
-    [](ControlPanelState& state, uint8_t slot) { SendExtCommand(state, slot, kKV6581SaveToCustom); },
-    LoadKV6581Defaults,
-};
-
 }  // namespace
 
-CKV6581_Func::CKV6581_Func(QWidget* parent, ControlPanelState* state) : CFunctionPage(parent, state, kModel) {}
+CKV6581_Func::CKV6581_Func(QWidget* parent, ControlPanelState& state) : CFunctionPage(parent, state, kKV6581Model, kTemplate) {}
 
 CKV6581_Func::~CKV6581_Func() { platform::Trace("CKV6581_Func destroyed\n"); }

@@ -3,10 +3,10 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
-#include "panels/kv6581/KV6581Commands.h"
-#include "panels/kv6581/KV6581Texts.h"
-#include "panels/kv6581/KV6581Transactions.h"
-#include "panels/models/KV6581Reply.h"
+#include "converters/kv6581/KV6581Commands.h"
+#include "converters/kv6581/KV6581Texts.h"
+#include "converters/kv6581/KV6581Transactions.h"
+#include "converters/kv6581/KV6581Reply.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>
@@ -35,13 +35,13 @@ constexpr std::array<const char*, 3> kAudioFollowingHdmi = {"Follow HDMI", "AES/
 constexpr std::array<const char*, 3> kAudioFollowingAv = {"Follow AV", "AES/EBU Audio Input", "Analog Audio Input"};
 
 std::span<const char* const> OutputFormatEntries(uint8_t firmwareLo) {
-    if (firmwareLo >= kKV6581IndexedFormatsFirmware) return kKV6581OutputFormats;
+    if (KV6581IndexedFormats(firmwareLo)) return kKV6581OutputFormats;
     return kKV6581OutputFormats16;
 }
 
 }  // namespace
 
-CKV6581_Output::CKV6581_Output(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV6581_Output::CKV6581_Output(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     OnInitDialog();
 }
 

@@ -10,8 +10,8 @@ class QComboBox;
 class CKV6581_Output : public CPanelPage {
     Q_OBJECT
 public:
-    // Reads and writes the KV6581 record of `state` (null: the main dialog's).
-    explicit CKV6581_Output(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Reads and writes the KV6581 record of `state`.
+    explicit CKV6581_Output(QWidget* parent, ControlPanelState& state);
     ~CKV6581_Output() override;
 
     // Refills the audio list for the current video source ("Follow HDMI" or "Follow AV" as its

@@ -4,7 +4,7 @@
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
 #include "panels/common/SliderRelease.h"
-#include "panels/kv6581/KV6581Commands.h"
+#include "converters/kv6581/KV6581Commands.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>
@@ -44,7 +44,7 @@ constexpr int kMarginMaximum = 100;
 
 }  // namespace
 
-CKV6581_Overlay::CKV6581_Overlay(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV6581_Overlay::CKV6581_Overlay(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     OnInitDialog();
 }
 

@@ -13,8 +13,8 @@ class QSlider;
 class CKV6581_Overlay : public CPanelPage {
     Q_OBJECT
 public:
-    // Reads and writes the KV6581 record of `state` (null: the main dialog's).
-    explicit CKV6581_Overlay(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Reads and writes the KV6581 record of `state`.
+    explicit CKV6581_Overlay(QWidget* parent, ControlPanelState& state);
     ~CKV6581_Overlay() override;
 
 private:

@@ -2,9 +2,11 @@
 
 #include "panels/common/DipSwitchMessage.h"
 #include "panels/common/NameField.h"
-#include "panels/kv6581/KV6581Texts.h"
-#include "panels/kv6581/KV6581Transactions.h"
-#include "panels/models/NameRules.h"
+#include "converters/kv6581/KV6581Texts.h"
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/PcControlCheck.h"
+#include "converters/kv6581/KV6581Model.h"
+#include "converters/common/NameRules.h"
 #include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
@@ -45,7 +47,7 @@ void Show(QLineEdit* edit, const char* text) {
 
 }  // namespace
 
-CKV6581_Status::CKV6581_Status(QWidget* parent, ControlPanelState* state) : CPanelPage(parent, state) {
+CKV6581_Status::CKV6581_Status(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
     OnInitDialog();
 }
 
@@ -61,7 +63,7 @@ void CKV6581_Status::OnInitDialog() {
         if (focus == nameEdit_) Trace("kv6581 Enter in the name field ignored\n");
     };
 
-    switch (ProbeKV6581PcControl(state())) {
+    switch (ProbePcControl(state(), kKV6581Model)) {
     case PcControl::Accepted: break;
     case PcControl::Ignored: ShowDipSwitchMessage(); break;
     case PcControl::NotChecked: Trace("kv6581 status: PC control not checked; no message\n"); break;
@@ -92,5 +94,5 @@ void CKV6581_Status::showState() {
 void CKV6581_Status::OnSave() {
     state().kv6581Name = nameEdit_->text().toStdU16String();
     Trace("kv6581 save name: %s\n", nameEdit_->text().toUtf8().constData());
-    SendKV6581Name(state());
+    SendModelName(state(), kKV6581Model);
 }

@@ -13,8 +13,8 @@ class TypedLengthLimit;
 class CKV6581_Status : public CPanelPage {
     Q_OBJECT
 public:
-    // Reads and writes the KV6581 record and name of `state` (null: the main dialog's).
-    explicit CKV6581_Status(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Reads and writes the KV6581 record and name of `state`.
+    explicit CKV6581_Status(QWidget* parent, ControlPanelState& state);
     ~CKV6581_Status() override;
 
 private:

@@ -7,8 +7,8 @@
 class CMyKV6581 : public CTabbedPanel {
     Q_OBJECT
 public:
-    // Pages read and write the KV6581 record and name of `state` (null: the main dialog's).
-    explicit CMyKV6581(QWidget* parent = nullptr, ControlPanelState* state = nullptr);
+    // Pages read and write the KV6581 record and name of `state`.
+    explicit CMyKV6581(QWidget* parent, ControlPanelState& state);
 
     // Makes tab n (1..4) current and shows its page; the current tab again does nothing.
     void SelectKV6581Page(int n) { selectPage(n); }

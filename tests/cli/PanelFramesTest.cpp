@@ -7,18 +7,19 @@
 #include "tests/panels/kv6581/SliderDrag.h"
 #include "tests/support/TemporaryCurrentDirectory.h"
 
+#include "converters/common/ModelTransactions.h"
+#include "converters/kv4470/KV4470Model.h"
+#include "converters/kv6581/KV6581Model.h"
+#include "converters/models/ControlPanelState.h"
 #include "devicelink/DeviceDiscovery.h"
 #include "panels/kv4470/CKV4470_Audio.h"
 #include "panels/kv4470/CKV4470_Func.h"
 #include "panels/kv4470/CKV4470_Output.h"
 #include "panels/kv4470/CKV4470_Overlay.h"
-#include "panels/kv4470/KV4470Transactions.h"
 #include "panels/kv6580/CMyKV6580.h"
 #include "panels/kv6581/CKV6581_Func.h"
 #include "panels/kv6581/CKV6581_Output.h"
 #include "panels/kv6581/CKV6581_Overlay.h"
-#include "panels/kv6581/KV6581Transactions.h"
-#include "panels/models/ControlPanelState.h"
 #include "simulator/Simulation.h"
 
 #include <QComboBox>
@@ -29,6 +30,9 @@
 #include <memory>
 
 namespace {
+
+void RefreshKV4470(ControlPanelState& state) { RefreshModel(state, kKV4470Model); }
+void RefreshKV6581(ControlPanelState& state) { RefreshModel(state, kKV6581Model); }
 
 // The full-state reads of the three models: not changes.
 const std::vector<std::string> kReads = {
@@ -41,7 +45,6 @@ const std::vector<std::string> kReads = {
 struct PanelRun {
     std::unique_ptr<sim::Simulation> sim;
     ControlPanelState state;
-    ControlPanelState* previousMainDlg = g_pMainDlg;
 
     PanelRun(const std::string& devices, const std::string& log) {
         std::string error;
@@ -52,9 +55,7 @@ struct PanelRun {
         state.selectedDevice = 1;
         OpenDevice(sim->backend(), state.deviceTable[0]);
         state.wait = [](std::chrono::milliseconds) {};
-        g_pMainDlg = &state;  // the KV4470's vertical margin goes through SendCommand58
     }
-    ~PanelRun() { g_pMainDlg = previousMainDlg; }
     PanelRun(const PanelRun&) = delete;
     PanelRun& operator=(const PanelRun&) = delete;
 };
@@ -62,7 +63,7 @@ struct PanelRun {
 template <typename Page>
 std::function<void(ControlPanelState&)> Pick(const char* list, int row) {
     return [=](ControlPanelState& state) {
-        Page page(nullptr, &state);
+        Page page(nullptr, state);
         auto* combo = page.template findChild<QComboBox*>(list);
         ASSERT_NE(combo, nullptr) << list;
         combo->setCurrentIndex(row);
@@ -73,7 +74,7 @@ std::function<void(ControlPanelState&)> Pick(const char* list, int row) {
 template <typename Page>
 std::function<void(ControlPanelState&)> Drag(const char* slider, int value) {
     return [=](ControlPanelState& state) {
-        Page page(nullptr, &state);
+        Page page(nullptr, state);
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
         auto* control = page.template findChild<QSlider*>(slider);
@@ -96,7 +97,7 @@ TEST(KorventaPanelFrames, SetSendsThePagesFramesForTheSameChange) {
         {"kv4470", "de-embedding=SDI Channel 9-10", RefreshKV4470, Pick<CKV4470_Audio>("deEmbedList", 4)},
         {"kv4470", "embedding=Analog Audio", RefreshKV4470,
          [](ControlPanelState& s) {
-             CKV4470_Audio page(nullptr, &s);
+             CKV4470_Audio page(nullptr, s);
              QTest::mouseClick(page.embedButton(3), Qt::LeftButton);
          }},
         {"kv4470", "overlays=Delay 5 seconds", RefreshKV4470, Pick<CKV4470_Overlay>("overlaysList", 2)},
@@ -147,23 +148,23 @@ TEST(KorventaPanelLists, KeyValuesAreThePagesListEntries) {
         std::function<std::unique_ptr<QWidget>(ControlPanelState&)> page;
         const char* list;
     } cases[] = {
-        {"kv4470:fw=12.44", 1, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "outputList"},
-        {"kv4470:fw=12.43", 1, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "outputList"},
-        {"kv4470", 1, "colour-space", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "colorSpaceList"},
-        {"kv4470", 1, "av-output", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, &s); }, "avOutputList"},
-        {"kv4470", 1, "de-embedding", [](ControlPanelState& s) { return std::make_unique<CKV4470_Audio>(nullptr, &s); }, "deEmbedList"},
-        {"kv4470", 1, "overlays", [](ControlPanelState& s) { return std::make_unique<CKV4470_Overlay>(nullptr, &s); }, "overlaysList"},
-        {"kv6581:fw=11.17", 2, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "outputFormatList"},
-        {"kv6581:fw=11.16", 2, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "outputFormatList"},
-        {"kv6581", 2, "sdi-output-source", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "sdiOutputSourceList"},
-        {"kv6581", 2, "sdi-audio-source", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, &s); }, "sdiAudioSourceList"},
-        {"kv6581", 2, "overlays", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, &s); }, "overlaysList"},
-        {"kv6581", 2, "image-flip", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, &s); }, "imageFlipList"},
-        {"kv6581", 2, "freeze", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, &s); }, "freezeList"},
-        {"kv6580", 3, "scaling", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "scalingList"},
-        {"kv6580", 3, "source", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "sourceList"},
-        {"kv6580", 3, "audio", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "audioList"},
-        {"kv6580", 3, "aspect-ratio", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, &s); }, "aspectList"},
+        {"kv4470:fw=12.44", 1, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, s); }, "outputList"},
+        {"kv4470:fw=12.43", 1, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, s); }, "outputList"},
+        {"kv4470", 1, "colour-space", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, s); }, "colorSpaceList"},
+        {"kv4470", 1, "av-output", [](ControlPanelState& s) { return std::make_unique<CKV4470_Output>(nullptr, s); }, "avOutputList"},
+        {"kv4470", 1, "de-embedding", [](ControlPanelState& s) { return std::make_unique<CKV4470_Audio>(nullptr, s); }, "deEmbedList"},
+        {"kv4470", 1, "overlays", [](ControlPanelState& s) { return std::make_unique<CKV4470_Overlay>(nullptr, s); }, "overlaysList"},
+        {"kv6581:fw=11.17", 2, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, s); }, "outputFormatList"},
+        {"kv6581:fw=11.16", 2, "output-format", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, s); }, "outputFormatList"},
+        {"kv6581", 2, "sdi-output-source", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, s); }, "sdiOutputSourceList"},
+        {"kv6581", 2, "sdi-audio-source", [](ControlPanelState& s) { return std::make_unique<CKV6581_Output>(nullptr, s); }, "sdiAudioSourceList"},
+        {"kv6581", 2, "overlays", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, s); }, "overlaysList"},
+        {"kv6581", 2, "image-flip", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, s); }, "imageFlipList"},
+        {"kv6581", 2, "freeze", [](ControlPanelState& s) { return std::make_unique<CKV6581_Overlay>(nullptr, s); }, "freezeList"},
+        {"kv6580", 3, "scaling", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, s); }, "scalingList"},
+        {"kv6580", 3, "source", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, s); }, "sourceList"},
+        {"kv6580", 3, "audio", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, s); }, "audioList"},
+        {"kv6580", 3, "aspect-ratio", [](ControlPanelState& s) { return std::make_unique<CMyKV6580>(nullptr, s); }, "aspectList"},
     };
     const std::string log = testing::TempDir() + "/korventa-lists.log";
     for (const auto& c : cases) {
@@ -185,7 +186,7 @@ TEST(KorventaPanelLists, KeyValuesAreThePagesListEntries) {
     }
     // The KV4470's embedding is four radio buttons beside these labels.
     PanelRun panel("kv4470", log);
-    CKV4470_Audio audio(nullptr, &panel.state);
+    CKV4470_Audio audio(nullptr, panel.state);
     std::vector<std::string> labels;
     for (const char* name : {"embedLabel1", "embedLabel2", "embedLabel3", "embedLabel4"})
         if (const auto* label = audio.findChild<QLabel*>(name)) labels.push_back(label->text().toStdString());
@@ -211,7 +212,7 @@ TEST(KorventaPanelFiles, SaveAndLoadSettingsReadEachOthersFiles) {
              s.kv4470Status.verticalMargin = 42;
          },
          [](ControlPanelState& s, int button) {
-             CKV4470_Func page(nullptr, &s);
+             CKV4470_Func page(nullptr, s);
              button == 0 ? page.OnSaveSettings() : page.OnLoadSettings();
          }},
         {"kv6581:fw=11.17", "userSettings_kv6581.ini", RefreshKV6581,
@@ -221,7 +222,7 @@ TEST(KorventaPanelFiles, SaveAndLoadSettingsReadEachOthersFiles) {
              s.kv6581Status.horizontalMargin = 9;
          },
          [](ControlPanelState& s, int button) {
-             CKV6581_Func page(nullptr, &s);
+             CKV6581_Func page(nullptr, s);
              button == 0 ? page.OnSaveSettings() : page.OnLoadSettings();
          }},
     };

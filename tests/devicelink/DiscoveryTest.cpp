@@ -1,5 +1,5 @@
 #include "devicelink/DeviceDiscovery.h"
-#include "panels/models/ModelTable.h"
+#include "converters/models/ModelTable.h"
 #include "simulator/KV4470Device.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/KV6581Device.h"

@@ -1,6 +1,6 @@
 #include "devicelink/CommandFrame.h"
 #include "devicelink/DeviceDiscovery.h"
-#include "panels/models/ModelTable.h"
+#include "converters/models/ModelTable.h"
 #include "devicelink/FormatIndexTable.h"
 #include "devicelink/ReplyDispatch.h"
 #include "devicelink/Transactions.h"

@@ -31,8 +31,8 @@ protected:
     CTaviselDlg& window() {
         if (!dialog) {
             dialog = std::make_unique<CTaviselDlg>(simulation.backend());
-            dialog->setPanelFactory([this](uint16_t versionNum, QWidget* parent) {
-                QWidget* panel = CreateModelPanel(versionNum, parent);
+            dialog->setPanelFactory([this](uint16_t versionNum, QWidget* parent, ControlPanelState& state) {
+                QWidget* panel = CreateModelPanel(versionNum, parent, state);
                 const std::string name = "panel " + std::to_string(++panelsMade);
                 events.push_back("create " + name);
                 QObject::connect(panel, &QObject::destroyed, [this, name] { events.push_back("destroy " + name); });

@@ -25,12 +25,13 @@ TEST_F(MainWindowTest, StartsBorderlessAtTheTopLeftWithAnEmptyList) {
     EXPECT_EQ(w.currentPanel, nullptr);
 }
 
-TEST_F(MainWindowTest, PanelsSeeTheMainWindowThroughTheGlobalPointer) {
+TEST_F(MainWindowTest, PanelsAreHandedTheMainWindowsState) {
     addConverters({"kv6580"});
-    window().setPanelFactory([this](uint16_t versionNum, QWidget* parent) {
+    window().setPanelFactory([this](uint16_t versionNum, QWidget* parent, ControlPanelState& state) {
+        EXPECT_EQ(&state, static_cast<ControlPanelState*>(dialog.get()));
         EXPECT_EQ(g_pMainDlg, static_cast<ControlPanelState*>(dialog.get()));
-        EXPECT_EQ(g_pMainDlg->selectedDevice, 1);
-        return CreateModelPanel(versionNum, parent);
+        EXPECT_EQ(state.selectedDevice, 1);
+        return CreateModelPanel(versionNum, parent, state);
     });
     window().scanButton()->click();
     window().deviceButton(1)->click();

@@ -20,12 +20,15 @@ int g_lastPayload = -1;
 
 void DecodeTestReply(ControlPanelState&, const ReplyBuffer& reply) { g_lastPayload = reply[kReplyPayloadOffset]; }
 
-const std::array<ModelEntry, 4> kModelsWithTest{{
+const ConverterModel kTestModelEntry{
+    .versionNumber = kTestModel, .name = "KV9000", .readAll = kTestReply, .nameField = {40, 16}, .decode = DecodeTestReply};
+
+const std::array<const ConverterModel*, 4> kModelsWithTest{
     ModelTable()[0],
     ModelTable()[1],
     ModelTable()[2],
-    {kTestModel, "KV9000", kTestReply, {40, 16}, DecodeTestReply},
-}};
+    &kTestModelEntry,
+};
 
 // The device side of the test model: answers every command with its reply, carrying the value.
 class TestModelDevice : public platform::SimulatedDevice {
@@ -99,6 +102,45 @@ TEST(ControlPanelStateDispatch, EachReplyReachesItsOwnModel) {
         EXPECT_EQ(state.kv6581Status.firmwareHi, c.kv6581Hi);
         EXPECT_EQ(state.kv6580Status.firmwareHi, c.kv6580Hi);
         EXPECT_EQ(state.repliesDecoded, decoded ? 1u : 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every model of the table is whole: a panel, a simulated device of its own, a descriptor that
+// finds itself again by its reply byte and version number, and, when it keeps a settings file,
+// rows inside its record with the apply-all and the defaults that the function page needs.
+TEST(ModelTable, EveryModelHasAPanelASimulatedDeviceAndItsSettingsRows) {
+    platform::ScopedMessageRecorder messages;  // a panel without a device says so
+    ControlPanelState state;
+    state.wait = [](std::chrono::milliseconds) {};
+    for (const ConverterModel* model : ModelTable()) {
+        SCOPED_TRACE(model->name);
+        EXPECT_EQ(FindModel(model->versionNumber), model);
+        EXPECT_EQ(FindModelByReply(model->readAll), model);
+        EXPECT_EQ(FindModelByName(model->traceName), model);
+        EXPECT_TRUE(model->decode && model->customName && model->record);
+
+        QWidget parent;
+        EXPECT_TRUE(CreateModelPanel(model->versionNumber, &parent, state));
+
+        sim::Simulation simulation;
+        sim::DeviceSetup setup;
+        setup.model = model->traceName;
+        const auto device = simulation.addConverter(setup);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->model(), model->versionNumber);
+
+        const size_t recordSize = model->record(state).size();
+        if (model->settingsFile) {
+            EXPECT_FALSE(model->settingRows.empty());
+            for (const SettingRow& row : model->settingRows) EXPECT_LT(row.offset, recordSize) << row.key;
+            EXPECT_TRUE(model->applyAllBytes && model->loadDefaults && model->saveToCustom);
+        } else {
+            EXPECT_TRUE(model->settingRows.empty());
+        }
     }
 }
 

@@ -1,7 +1,10 @@
-// The function page on a small test model whose transactions only count.
+// The function page on a test model: the KV6581 with a settings file of two rows, against a
+// simulated KV6581 whose frames say what was sent.
 
 #include "panels/common/CFunctionPage.h"
-#include "panels/models/KV6581Status.h"
+#include "converters/kv6581/KV6581Commands.h"
+#include "converters/kv6581/KV6581Model.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "platform/MessageBox.h"
 #include "widgets/CButtonST.h"
 
@@ -21,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace functionpage;
 
-std::vector<std::string> g_sent;
-
 constexpr auto B = ControlKind::PushButton;
 constexpr std::array<PageControl, 8> kTemplate{{
     {"settingLabel", ControlKind::Label, "Setting", {65, 46, 24, 8}},
@@ -40,26 +41,38 @@ const std::array<SettingRow, 2> kRows{{
     {"Page_Func", "Configuration", offsetof(KV6581Status, applyMode)},
 }};
 
-const FunctionPageModel kModel{
-    "test",
-    kTemplate,
-    "userSettings_test.ini",
-    kRows,
-    [](ControlPanelState& s) { return reinterpret_cast<uint8_t*>(&s.kv6581Status); },
-    [](ControlPanelState& s) { g_sent.push_back("apply " + std::to_string(s.kv6581Status.verticalMargin)); },
-    [](ControlPanelState&, uint8_t slot) { g_sent.push_back("custom " + std::to_string(slot)); },
-    [](ControlPanelState& s) { s.kv6581Status.verticalMargin = 0; },
-};
+const ConverterModel kModel = [] {
+    ConverterModel model = kKV6581Model;
+    model.traceName = "test";
+    model.settingsFile = "userSettings_test.ini";
+    model.settingRows = kRows;
+    model.loadDefaults = [](ControlPanelState& s) { s.kv6581Status.verticalMargin = 0; };
+    return model;
+}();
+
+constexpr size_t kVerticalMarginByte = 4;  // in the apply-all's eight bytes
 
 class FunctionPage : public testing::Test {
 protected:
     fs::path dir = fs::path(testing::TempDir()) / ("function-page-" + std::to_string(::getpid()));
     QString previous = QDir::currentPath();
-    ControlPanelState state;
+    SimulatedKV6581 kv;
+    ControlPanelState& state = kv.state;
     platform::ScopedMessageRecorder messages;
 
+    // What reached the device: "custom <slot>" and "apply <vertical margin>", reads left out.
+    std::vector<std::string> sent() const {
+        std::vector<std::string> out;
+        for (const auto& frame : kv.device->acceptedFrames()) {
+            if (frame[frame::kCommand] == kKV6581SaveToCustom)
+                out.push_back("custom " + std::to_string(frame[frame::kExtValue]));
+            else if (frame[frame::kCommand] == kLongFrameClass && frame[frame::kLongSubCommand] == kLongSettingsSubCommand)
+                out.push_back("apply " + std::to_string(frame[frame::kLongData + kVerticalMarginByte]));
+        }
+        return out;
+    }
+
     void SetUp() override {
-        g_sent.clear();
         fs::remove_all(dir);
         fs::create_directories(dir);
         QDir::setCurrent(QString::fromStdString(dir.string()));
@@ -68,7 +81,7 @@ protected:
         QDir::setCurrent(previous);
         fs::remove_all(dir);
     }
-    std::unique_ptr<CFunctionPage> open() { return std::make_unique<CFunctionPage>(nullptr, &state, kModel); }
+    std::unique_ptr<CFunctionPage> open() { return std::make_unique<CFunctionPage>(nullptr, state, kModel, kTemplate); }
 };
 
 TEST_F(FunctionPage, TheSettingListOnlyChangesTheModeAndTheApplyButton) {
@@ -82,7 +95,7 @@ TEST_F(FunctionPage, TheSettingListOnlyChangesTheModeAndTheApplyButton) {
     EXPECT_TRUE(page->control(kApply)->isHidden());
     list->setCurrentIndex(1);
     EXPECT_FALSE(page->control(kApply)->isHidden());
-    EXPECT_TRUE(g_sent.empty());
+    EXPECT_TRUE(sent().empty());
     // Every button wears the skin colours.
     for (auto* button : page->findChildren<CButtonST*>()) EXPECT_EQ(button->color(CButtonST::BkOut), 0x404040u);
 }
@@ -93,7 +106,7 @@ TEST_F(FunctionPage, ButtonsSendWhateverTheMode) {
     page->control<CButtonST>(kSaveCustom2)->click();
     page->control<CButtonST>(kSaveCustom1)->click();
     page->control<CButtonST>(kLoadDefaults)->click();
-    EXPECT_EQ(g_sent, (std::vector<std::string>{"custom 2", "custom 1", "apply 0"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"custom 2", "custom 1", "apply 0"}));
 }
 
 TEST_F(FunctionPage, SaveDefaultsLoadBringsTheSettingsBack) {
@@ -104,7 +117,7 @@ TEST_F(FunctionPage, SaveDefaultsLoadBringsTheSettingsBack) {
     page->control<CButtonST>(kLoadDefaults)->click();
     state.kv6581Status.applyMode = 0;
     page->control<CButtonST>(kLoadSettings)->click();
-    EXPECT_EQ(g_sent, (std::vector<std::string>{"apply 0", "apply 42"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"apply 0", "apply 42"}));
     EXPECT_EQ(state.kv6581Status.applyMode, 1);
     EXPECT_TRUE(messages.shown().empty());
     // The list keeps what it showed until the page is opened again.
@@ -118,7 +131,7 @@ TEST_F(FunctionPage, LoadWithoutAUsableFileChangesAndSendsNothing) {
         state.kv6581Status.verticalMargin = 42;
         auto page = open();
         page->control<CButtonST>(kLoadSettings)->click();
-        EXPECT_TRUE(g_sent.empty());
+        EXPECT_TRUE(sent().empty());
         EXPECT_EQ(state.kv6581Status.verticalMargin, 42);
         ASSERT_EQ(messages.shown().size(), static_cast<size_t>(variant + 1));
         EXPECT_TRUE(messages.shown().back().text.contains("userSettings_test.ini"));
@@ -132,7 +145,7 @@ TEST_F(FunctionPage, AFailedSaveIsSaid) {
     page->control<CButtonST>(kSaveSettings)->click();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].caption, "Save Settings");
-    EXPECT_TRUE(g_sent.empty());
+    EXPECT_TRUE(sent().empty());
 }
 
 }  // namespace

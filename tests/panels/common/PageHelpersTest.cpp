@@ -56,7 +56,7 @@ TEST(SliderRelease, OnlyALeftReleaseReportsThePosition) {
 
 class TemplatePage : public CPanelPage {
 public:
-    TemplatePage(ControlPanelState& state, std::span<const PageControl> controls) : CPanelPage(nullptr, &state) {
+    TemplatePage(ControlPanelState& state, std::span<const PageControl> controls) : CPanelPage(nullptr, state) {
         createFromTemplate(controls);
     }
 };

@@ -50,7 +50,7 @@ constexpr std::array<const char*, 3> kEntries = {"zero", "one", "two"};
 // choice stores the row and sends it.
 class TestPage : public CPanelPage {
 public:
-    TestPage(QWidget* parent, ControlPanelState* state, uint8_t* stored) : CPanelPage(parent, state), stored_(stored) {
+    TestPage(QWidget* parent, ControlPanelState& state, uint8_t* stored) : CPanelPage(parent, state), stored_(stored) {
         createFromTemplate(kTestTemplate);
         auto* list = control<QComboBox>("list");
         FillList(*list, kEntries, *stored_);
@@ -68,7 +68,7 @@ private:
 TEST(CPanelPage, OpeningSendsNothingAndOnlyAChoiceSends) {
     for (uint8_t stored : {uint8_t{1}, uint8_t{200}}) {  // a row of the list, and one beyond it
         LinkedState link;
-        auto* page = new TestPage(nullptr, &link.state, &stored);
+        auto* page = new TestPage(nullptr, link.state, &stored);
         page->show();
         auto* list = page->control<QComboBox>("list");
         EXPECT_EQ(list->currentIndex(), stored < 3 ? stored : -1);
@@ -85,7 +85,8 @@ TEST(CPanelPage, OpeningSendsNothingAndOnlyAChoiceSends) {
 
 TEST(CPanelPage, TemplateGivesEachControlItsPlaceAndVisibility) {
     uint8_t stored = 0;
-    TestPage page(nullptr, nullptr, &stored);
+    ControlPanelState state;
+    TestPage page(nullptr, state, &stored);
     EXPECT_EQ(page.control<QLineEdit>("edit")->geometry(), QRect(90, 13, 120, 20));
     EXPECT_TRUE(page.control("hidden")->isHidden());
     EXPECT_FALSE(page.control("list")->isHidden());
@@ -101,7 +102,8 @@ TEST(CPanelPage, EnterAndEscStopAtThePage) {
     QObject::connect(&window, &QDialog::accepted, [&] { ++accepted; });
     QObject::connect(&window, &QDialog::rejected, [&] { ++rejected; });
     uint8_t stored = 0;
-    auto* page = new TestPage(&window, nullptr, &stored);
+    ControlPanelState state;
+    auto* page = new TestPage(&window, state, &stored);
     std::vector<QWidget*> consumedIn;
     page->onEnterConsumed = [&](QWidget* focus) { consumedIn.push_back(focus); };
     window.show();
@@ -128,7 +130,7 @@ std::vector<std::string> g_events;
 
 class RecordingPage : public CPanelPage {
 public:
-    RecordingPage(QWidget* parent, ControlPanelState* state, int tab) : CPanelPage(parent, state), tab_(tab) {
+    RecordingPage(QWidget* parent, ControlPanelState& state, int tab) : CPanelPage(parent, state), tab_(tab) {
         g_events.push_back("build " + std::to_string(tab_));
     }
     ~RecordingPage() override { g_events.push_back("free " + std::to_string(tab_)); }
@@ -139,14 +141,14 @@ private:
 
 constexpr std::array<TabSpec, 2> kTestTabs{{
     {"T1", "STATUS", TabGlyph::Status, {76, 34}, {50, 75},
-     [](QWidget* panel, ControlPanelState* state) -> QWidget* { return new RecordingPage(panel, state, 1); }},
+     [](QWidget* panel, ControlPanelState& state) -> QWidget* { return new RecordingPage(panel, state, 1); }},
     {"T2", "FUNC", TabGlyph::Sliders, {152, 32}, {55, 75},
-     [](QWidget* panel, ControlPanelState* state) -> QWidget* { return new RecordingPage(panel, state, 2); }},
+     [](QWidget* panel, ControlPanelState& state) -> QWidget* { return new RecordingPage(panel, state, 2); }},
 }};
 
 class TestPanel : public CTabbedPanel {
 public:
-    TestPanel(QWidget* parent, ControlPanelState* state) : CTabbedPanel(parent, state, "test", kTestTabs) {
+    TestPanel(QWidget* parent, ControlPanelState& state) : CTabbedPanel(parent, state, "test", kTestTabs) {
         OnInitDialog();
     }
 };
@@ -154,7 +156,7 @@ public:
 TEST(CTabbedPanel, ChoosingTheShownTabDoesNothingAnyOtherBuildsAFreshPage) {
     g_events.clear();
     ControlPanelState state;
-    TestPanel panel(nullptr, &state);
+    TestPanel panel(nullptr, state);
     panel.show();
     EXPECT_EQ(g_events, (std::vector<std::string>{"build 1"}));
     EXPECT_EQ(panel.chosenTab(), 1);
@@ -176,7 +178,7 @@ TEST(CTabbedPanel, ChoosingTheShownTabDoesNothingAnyOtherBuildsAFreshPage) {
 
 TEST(CTabbedPanel, TabImagesShowWhichTabIsChosen) {
     ControlPanelState state;
-    TestPanel panel(nullptr, &state);
+    TestPanel panel(nullptr, state);
     const QImage restImage = TabImage(TabGlyph::Sliders, "FUNC", {55, 75}, false);
     const QImage chosenImage = TabImage(TabGlyph::Sliders, "FUNC", {55, 75}, true);
     EXPECT_NE(restImage, chosenImage);
@@ -189,7 +191,7 @@ TEST(CTabbedPanel, TabImagesShowWhichTabIsChosen) {
     EXPECT_EQ(panel.tabButton(2)->geometry(), QRect(152, 32, 55, 75));
     EXPECT_EQ(panel.pageRect(), QRect(60, 140, 500, 360));
     state.dpiX = state.dpiY = 144;
-    TestPanel large(nullptr, &state);
+    TestPanel large(nullptr, state);
     EXPECT_EQ(large.size(), QSize(885, 750));
     EXPECT_EQ(large.tabButton(2)->geometry(), QRect(228, 48, 55, 75));
     EXPECT_EQ(large.pageRect(), QRect(90, 210, 750, 540));
@@ -200,7 +202,7 @@ TEST(CTabbedPanel, EscAtTheTabsNeverClosesTheWindow) {
     int rejected = 0;
     QObject::connect(&window, &QDialog::rejected, [&] { ++rejected; });
     ControlPanelState state;
-    auto* panel = new TestPanel(&window, &state);
+    auto* panel = new TestPanel(&window, state);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (QWidget* target : {static_cast<QWidget*>(panel->tabButton(1)), static_cast<QWidget*>(panel)}) {

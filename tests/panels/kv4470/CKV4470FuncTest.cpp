@@ -1,8 +1,11 @@
 #include "panels/kv4470/CKV4470_Func.h"
 #include "panels/kv4470/CMyKV4470.h"
-#include "panels/kv4470/KV4470Transactions.h"
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/PcControlCheck.h"
+#include "converters/kv4470/KV4470Model.h"
+#include "converters/kv4470/KV4470Transactions.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv4470/SimulatedKV4470.h"
+#include "tests/converters/kv4470/SimulatedKV4470.h"
 #include "tests/support/TemporaryCurrentDirectory.h"
 #include "widgets/CButtonST.h"
 
@@ -52,9 +55,9 @@ protected:
     void open(sim::KV4470Settings settings = {}, uint8_t applyMode = 0) {
         kv = std::make_unique<SimulatedKV4470>();
         kv->device->setSettings(settings);
-        RefreshKV4470(kv->state);
+        RefreshModel(kv->state, kKV4470Model);
         kv->state.kv4470Status.applyMode = applyMode;
-        page = std::make_unique<CKV4470_Func>(nullptr, &kv->state);
+        page = std::make_unique<CKV4470_Func>(nullptr, kv->state);
         page->show();
     }
     void click(const char* button) { page->control<CButtonST>(button)->click(); }
@@ -141,7 +144,7 @@ TEST_F(CKV4470Func, CustomSlotsAndStatusDisplaySendWhateverTheMode) {
 TEST(CKV4470ManualApply, ChangesOnThePagesGoOutInOneApplyFrame) {
     platform::ScopedMessageRecorder messages;
     SimulatedKV4470 kv;
-    CMyKV4470 panel(nullptr, &kv.state);
+    CMyKV4470 panel(nullptr, kv.state);
     panel.show();
     panel.SelectKV4470Page(5);
     panel.currentPage()->findChild<QComboBox*>(kSettingList)->setCurrentIndex(1);

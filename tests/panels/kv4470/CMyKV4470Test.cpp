@@ -7,9 +7,9 @@
 #include "panels/kv4470/CKV4470_Func.h"
 #include "panels/kv4470/CKV4470_Ststus.h"
 #include "panels/kv4470/CMyKV4470.h"
-#include "panels/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Commands.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv4470/SimulatedKV4470.h"
+#include "tests/converters/kv4470/SimulatedKV4470.h"
 #include "widgets/CButtonST.h"
 #include "widgets/ColorRef.h"
 #include "widgets/SkinButtonSetups.h"
@@ -35,7 +35,7 @@ struct OpenPanel {
     platform::ScopedMessageRecorder messages;
     std::unique_ptr<CMyKV4470> panel;
 
-    explicit OpenPanel(SimulatedKV4470& device) : kv(device), panel(std::make_unique<CMyKV4470>(nullptr, &kv.state)) {
+    explicit OpenPanel(SimulatedKV4470& device) : kv(device), panel(std::make_unique<CMyKV4470>(nullptr, kv.state)) {
         panel->show();
     }
     CKV4470_Ststus* status() const { return qobject_cast<CKV4470_Ststus*>(panel->currentPage()); }

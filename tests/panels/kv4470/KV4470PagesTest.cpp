@@ -4,9 +4,9 @@
 #include "panels/kv4470/CKV4470_Audio.h"
 #include "panels/kv4470/CKV4470_Output.h"
 #include "panels/kv4470/CKV4470_Overlay.h"
-#include "panels/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Commands.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv4470/SimulatedKV4470.h"
+#include "tests/converters/kv4470/SimulatedKV4470.h"
 #include "widgets/CMyGroupBox.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ enum class Page { Output, Audio, Overlay };
 std::unique_ptr<CPanelPage> OpenPage(Page page, ControlPanelState& state) {
     std::unique_ptr<CPanelPage> p;
     switch (page) {
-    case Page::Output: p = std::make_unique<CKV4470_Output>(nullptr, &state); break;
-    case Page::Audio: p = std::make_unique<CKV4470_Audio>(nullptr, &state); break;
-    case Page::Overlay: p = std::make_unique<CKV4470_Overlay>(nullptr, &state); break;
+    case Page::Output: p = std::make_unique<CKV4470_Output>(nullptr, state); break;
+    case Page::Audio: p = std::make_unique<CKV4470_Audio>(nullptr, state); break;
+    case Page::Overlay: p = std::make_unique<CKV4470_Overlay>(nullptr, state); break;
     }
     p->resize(500, 360);
     p->show();

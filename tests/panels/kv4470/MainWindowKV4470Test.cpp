@@ -4,7 +4,7 @@
 #include "mainwindow/CTaviselDlg.h"
 #include "panels/kv4470/CKV4470_Ststus.h"
 #include "panels/kv4470/CMyKV4470.h"
-#include "panels/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Commands.h"
 #include "platform/MessageBox.h"
 #include "simulator/KV4470Device.h"
 #include "simulator/Simulation.h"

@@ -1,7 +1,7 @@
 #include "panels/kv6580/CMyKV6580.h"
-#include "panels/kv6580/KV6580Commands.h"
+#include "converters/kv6580/KV6580Commands.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv6580/SimulatedKV6580.h"
+#include "tests/converters/kv6580/SimulatedKV6580.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct OpenPanel {
     platform::ScopedMessageRecorder messages;
     std::unique_ptr<CMyKV6580> panel;
 
-    explicit OpenPanel(SimulatedKV6580& device) : kv(device), panel(std::make_unique<CMyKV6580>(nullptr, &kv.state)) {
+    explicit OpenPanel(SimulatedKV6580& device) : kv(device), panel(std::make_unique<CMyKV6580>(nullptr, kv.state)) {
         panel->show();
     }
     QLineEdit* edit(const char* name) const { return panel->findChild<QLineEdit*>(name); }
@@ -183,7 +183,7 @@ TEST(CMyKV6580, EnterAndEscStayOnThePage) {
     defaultButton->setDefault(true);
     int pressed = 0;
     QObject::connect(defaultButton, &QPushButton::clicked, [&] { ++pressed; });
-    auto* panel = new CMyKV6580(&dialog, &kv.state);
+    auto* panel = new CMyKV6580(&dialog, kv.state);
     dialog.show();
 
     QLineEdit* name = panel->findChild<QLineEdit*>("nameEdit");

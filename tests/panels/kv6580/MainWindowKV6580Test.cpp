@@ -4,7 +4,7 @@
 #include "mainwindow/CTaviselDlg.h"
 #include "widgets/CColorButton.h"
 #include "panels/kv6580/CMyKV6580.h"
-#include "panels/models/KV6580Reply.h"
+#include "converters/kv6580/KV6580Reply.h"
 #include "platform/MessageBox.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/Simulation.h"

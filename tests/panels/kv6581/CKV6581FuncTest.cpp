@@ -1,8 +1,11 @@
 #include "panels/kv6581/CKV6581_Func.h"
 #include "panels/kv6581/CKV6581_Overlay.h"
-#include "panels/kv6581/KV6581Transactions.h"
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/PcControlCheck.h"
+#include "converters/kv6581/KV6581Model.h"
+#include "converters/kv6581/KV6581Transactions.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "tests/support/TemporaryCurrentDirectory.h"
 #include "widgets/CButtonST.h"
 
@@ -51,9 +54,9 @@ protected:
         setup.firmware = std::make_pair(uint8_t{11}, firmwareLo);
         kv = std::make_unique<SimulatedKV6581>(setup);
         kv->device->setSettings(settings);
-        RefreshKV6581(kv->state);
+        RefreshModel(kv->state, kKV6581Model);
         kv->state.kv6581Status.applyMode = applyMode;
-        page = std::make_unique<CKV6581_Func>(nullptr, &kv->state);
+        page = std::make_unique<CKV6581_Func>(nullptr, kv->state);
         page->show();
     }
     void click(const char* button) { page->control<CButtonST>(button)->click(); }
@@ -164,7 +167,7 @@ TEST_F(CKV6581Func, LoadedValuesBeyondTheListsAreSentSafely) {
     EXPECT_EQ(record().freeze, 255);
 
     const size_t frames = kv->device->acceptedFrames().size();
-    CKV6581_Overlay overlay(nullptr, &kv->state);
+    CKV6581_Overlay overlay(nullptr, kv->state);
     overlay.show();
     EXPECT_EQ(overlay.control<QComboBox>("imageFlipList")->currentIndex(), -1);
     EXPECT_EQ(overlay.control<QComboBox>("freezeList")->currentIndex(), -1);

@@ -1,6 +1,9 @@
 #include "panels/kv6581/CKV6581_Output.h"
-#include "panels/kv6581/KV6581Transactions.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/PcControlCheck.h"
+#include "converters/kv6581/KV6581Model.h"
+#include "converters/kv6581/KV6581Transactions.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +33,9 @@ struct OpenOutput {
                         uint8_t applyMode = 0)
         : kv(setup) {
         kv.device->setSettings(settings);
-        RefreshKV6581(kv.state);
+        RefreshModel(kv.state, kKV6581Model);
         kv.state.kv6581Status.applyMode = applyMode;
-        page = std::make_unique<CKV6581_Output>(nullptr, &kv.state);
+        page = std::make_unique<CKV6581_Output>(nullptr, kv.state);
         page->resize(750, 540);
         page->show();
     }
@@ -138,7 +141,7 @@ TEST(CKV6581Output, ValuesWithoutARowShowNoSelection) {
         SCOPED_TRACE(c.record.outputFormat);
         SimulatedKV6581 kv(Firmware(c.firmwareLo));
         kv.state.kv6581Status = c.record;
-        CKV6581_Output page(nullptr, &kv.state);
+        CKV6581_Output page(nullptr, kv.state);
         page.show();
         EXPECT_EQ(page.control<QComboBox>("outputFormatList")->currentIndex(), c.format);
         EXPECT_EQ(page.control<QComboBox>("sdiOutputSourceList")->currentIndex(), c.source);

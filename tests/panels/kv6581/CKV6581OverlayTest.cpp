@@ -1,6 +1,9 @@
 #include "panels/kv6581/CKV6581_Overlay.h"
-#include "panels/kv6581/KV6581Transactions.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "converters/common/ModelTransactions.h"
+#include "converters/common/PcControlCheck.h"
+#include "converters/kv6581/KV6581Model.h"
+#include "converters/kv6581/KV6581Transactions.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "tests/panels/kv6581/SliderDrag.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +31,9 @@ struct OpenOverlay {
                          const sim::DeviceSetup& setup = {})
         : kv(setup) {
         kv.device->setSettings(settings);
-        RefreshKV6581(kv.state);
+        RefreshModel(kv.state, kKV6581Model);
         kv.state.kv6581Status.applyMode = applyMode;
-        page = std::make_unique<CKV6581_Overlay>(nullptr, &kv.state);
+        page = std::make_unique<CKV6581_Overlay>(nullptr, kv.state);
         page->resize(750, 540);
         page->show();
     }
@@ -80,7 +83,7 @@ TEST(CKV6581Overlay, OpeningShowsTheRecordAndSendsNothing) {
 TEST(CKV6581Overlay, ValuesOutsideTheControlsRanges) {
     SimulatedKV6581 kv;
     kv.state.kv6581Status = {0, 11, 17, 0, 0, 0, 0, 3, 200, 255, 4, 2};
-    CKV6581_Overlay page(nullptr, &kv.state);
+    CKV6581_Overlay page(nullptr, kv.state);
     page.show();
     for (const char* list : {"overlaysList", "imageFlipList", "freezeList"})
         EXPECT_EQ(page.control<QComboBox>(list)->currentIndex(), -1) << list;

@@ -1,6 +1,6 @@
 #include "panels/kv6581/CKV6581_Status.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "widgets/CButtonST.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct OpenStatus {
     platform::ScopedMessageRecorder messages;
     std::unique_ptr<CKV6581_Status> page;
 
-    explicit OpenStatus(SimulatedKV6581& device) : kv(device), page(std::make_unique<CKV6581_Status>(nullptr, &kv.state)) {
+    explicit OpenStatus(SimulatedKV6581& device) : kv(device), page(std::make_unique<CKV6581_Status>(nullptr, kv.state)) {
         page->resize(750, 540);
         page->show();
     }
@@ -204,7 +204,7 @@ TEST(CKV6581Status, EnterAndEscStayOnThePage) {
     defaultButton->setDefault(true);
     int pressed = 0;
     QObject::connect(defaultButton, &QPushButton::clicked, [&] { ++pressed; });
-    auto* page = new CKV6581_Status(&dialog, &kv.state);
+    auto* page = new CKV6581_Status(&dialog, kv.state);
     dialog.show();
     const size_t frames = kv.device->acceptedFrames().size();
 

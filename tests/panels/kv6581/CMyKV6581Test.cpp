@@ -2,7 +2,7 @@
 #include "panels/kv6581/CKV6581_Status.h"
 #include "panels/kv6581/CMyKV6581.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "tests/panels/kv6581/SliderDrag.h"
 #include "widgets/CButtonST.h"
 
@@ -23,7 +23,7 @@ struct OpenPanel {
     platform::ScopedMessageRecorder messages;
     std::unique_ptr<CMyKV6581> panel;
 
-    explicit OpenPanel(SimulatedKV6581& device) : kv(device), panel(std::make_unique<CMyKV6581>(nullptr, &kv.state)) {
+    explicit OpenPanel(SimulatedKV6581& device) : kv(device), panel(std::make_unique<CMyKV6581>(nullptr, kv.state)) {
         panel->show();
     }
     size_t frames() const { return kv.device->acceptedFrames().size(); }
@@ -144,7 +144,7 @@ TEST(CMyKV6581, ManualApplyHoldsTheChangesUntilApply) {
 TEST(CMyKV6581, ClosingThePanelFreesItsPage) {
     SimulatedKV6581 kv;
     platform::ScopedMessageRecorder messages;
-    QPointer<CMyKV6581> panel = new CMyKV6581(nullptr, &kv.state);
+    QPointer<CMyKV6581> panel = new CMyKV6581(nullptr, kv.state);
     QPointer<QWidget> page = panel->currentPage();
     panel->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -159,7 +159,7 @@ TEST(CMyKV6581, EscOnATabChangesNothing) {
     auto* cancel = new QPushButton("Cancel", &dialog);
     int rejected = 0;
     QObject::connect(&dialog, &QDialog::rejected, [&] { ++rejected; });
-    auto* panel = new CMyKV6581(&dialog, &kv.state);
+    auto* panel = new CMyKV6581(&dialog, kv.state);
     dialog.show();
     QPointer<QWidget> page = panel->currentPage();
     panel->tabButton(2)->setFocus();

@@ -1,0 +1,19 @@
+#pragma once
+// The KV4470's one descriptor, its settings file and its defaults.
+
+#include "converters/common/ConverterModel.h"
+#include "converters/common/SettingsFile.h"
+#include "converters/models/ControlPanelState.h"
+
+#include <span>
+
+extern const ConverterModel kKV4470Model;
+
+// The KV4470's settings file: its name in the current directory, its rows in file order.
+extern const char* const kKV4470SettingsFile;  // "userSettings_kv4470.ini"
+std::span<const SettingRow> KV4470SettingRows();
+
+// The defaults: every setting and overlay item 0 (Follow Input, SDI channels 1-2 de-embedded,
+// SDI channels 1-8 embedded, RGB 4:4:4, NTSC, overlays ON, no margins). The apply mode,
+// firmware and input stay.
+void LoadKV4470Defaults(ControlPanelState& state);

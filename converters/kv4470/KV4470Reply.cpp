@@ -1,0 +1,28 @@
+#include "converters/kv4470/KV4470Reply.h"
+
+#include "devicelink/FormatIndexTable.h"
+#include "devicelink/ReplyDispatch.h"
+#include "converters/models/ControlPanelState.h"
+#include "platform/Trace.h"
+
+using platform::Trace;
+
+void DecodeKV4470Reply(ControlPanelState& state, const ReplyBuffer& reply) {
+    using namespace kv4470reply;
+    TraceReplyBytes("kv4470", reply, kFirmwareHi, kHorizontalMargin);
+    KV4470Status& status = state.kv4470Status;
+    status.firmwareHi = reply[kFirmwareHi];
+    status.firmwareLo = reply[kFirmwareLo];
+    status.inputFormat = reply[kInputFormat];
+    status.outputFormat = OutputRowFromCode(FormatColumn::KV4470, KV4470IndexedFormats(status.firmwareLo),
+                                            reply[kOutputCode], status.outputFormat);
+    status.deEmbedSource = reply[kDeEmbedSource];
+    status.embedSource = reply[kEmbedSource];
+    status.colorSpace = reply[kColorSpace];
+    status.avOutputType = reply[kAvOutputType];
+    status.overlays = reply[kOverlays];
+    status.verticalMargin = reply[kVerticalMargin];
+    status.horizontalMargin = reply[kHorizontalMargin];
+    TakeNameField(reply, kKV4470NameField.offset, kKV4470NameField.capacity, state.kv4470Name);
+    Trace("kv4470 name length = %d\n", static_cast<int>(state.kv4470Name.size()));
+}

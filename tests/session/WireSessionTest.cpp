@@ -1,0 +1,180 @@
+// A whole session on the three simulated converters, driven through the real window and
+// pages: pick each model, change a setting on every page in Auto Apply and again in Manual
+// Apply, apply, save and load the settings file, save to a custom slot, load the defaults and
+// rename the converter. Every report in and out is logged and compared with the recorded
+// session in golden/, so that no change to the code changes what goes on the wire.
+//
+// KORVENTA_RECORD_SESSION=1 writes the log over the recorded one instead (only when the
+// change to the wire is meant).
+
+#include "mainwindow/CTaviselDlg.h"
+#include "panels/common/CTabbedPanel.h"
+#include "platform/MessageBox.h"
+#include "simulator/Simulation.h"
+#include "tests/panels/kv6581/SliderDrag.h"
+#include "tests/support/TemporaryCurrentDirectory.h"
+#include "widgets/CButtonST.h"
+#include "widgets/CColorButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WireSession : public testing::Test {
+protected:
+    WireSession() {
+        for (const char* model : {"kv4470", "kv6581", "kv6580"}) {
+            sim::DeviceSetup setup;
+            setup.model = model;
+            simulation.addConverter(setup);
+        }
+        simulation.addForeignInterfaces();
+        EXPECT_TRUE(simulation.backend().setLogFile(log.string()));
+        window = std::make_unique<CTaviselDlg>(simulation.backend());
+        window->wait = [](std::chrono::milliseconds) {};
+        window->show();
+        window->OnScan();
+    }
+    ~WireSession() override { simulation.backend().setLogFile(""); }
+
+    QWidget* pick(int device) {
+        window->deviceButton(device)->click();
+        return window->currentPanel.data();
+    }
+    // The page of tab n of a tabbed panel.
+    static QWidget* page(QWidget* panel, int n) {
+        auto* tabbed = qobject_cast<CTabbedPanel*>(panel);
+        EXPECT_TRUE(tabbed);
+        tabbed->selectPage(n);
+        return tabbed->currentPage();
+    }
+    static void choose(QWidget* page, const char* list, int row) {
+        auto* combo = page->findChild<QComboBox*>(list);
+        ASSERT_TRUE(combo) << list;
+        combo->setCurrentIndex(row);
+    }
+    static void drag(QWidget* page, const char* slider, int value) {
+        auto* s = page->findChild<QSlider*>(slider);
+        ASSERT_TRUE(s) << slider;
+        Drag(*s, value);
+    }
+    static void press(QWidget* page, const char* button) {
+        auto* b = page->findChild<QAbstractButton*>(button);
+        ASSERT_TRUE(b) << button;
+        b->click();
+    }
+    static void rename(QWidget* page, const QString& name) {
+        page->findChild<QLineEdit*>("nameEdit")->setText(name);
+        press(page, "saveButton");
+    }
+    // The function page's file, slot and default buttons, in Manual Apply after the changes.
+    static void functionButtons(QWidget* func) {
+        press(func, "applyButton");
+        press(func, "saveSettingsButton");
+        press(func, "loadDefaultsButton");
+        press(func, "loadSettingsButton");
+        press(func, "saveCustom1Button");
+        press(func, "saveCustom2Button");
+    }
+
+    TemporaryCurrentDirectory directory;
+    std::filesystem::path log = std::filesystem::current_path() / "session.log";
+    sim::Simulation simulation;
+    platform::ScopedMessageRecorder messages;
+    std::unique_ptr<CTaviselDlg> window;
+};
+
+TEST_F(WireSession, EveryReportOfTheScriptedSessionIsTheRecordedOne) {
+    // KV4470: five tabs.
+    QWidget* panel = pick(1);
+    ASSERT_TRUE(panel);
+    rename(page(panel, 1), QStringLiteral("Rack A"));
+    for (int mode : {0, 1}) {
+        choose(page(panel, 5), "settingList", mode);
+        QWidget* output = page(panel, 2);
+        choose(output, "outputList", 3 + mode);
+        choose(output, "colorSpaceList", 1 - mode);
+        choose(output, "avOutputList", 1 - mode);
+        QWidget* audio = page(panel, 3);
+        choose(audio, "deEmbedList", 1 + mode);
+        press(audio, mode ? "embedRadio3" : "embedRadio2");
+        QWidget* overlay = page(panel, 4);
+        choose(overlay, "overlaysList", 1 + mode);
+        drag(overlay, "verticalSlider", 20 + mode);
+        drag(overlay, "horizontalSlider", 30 + mode);
+    }
+    functionButtons(page(panel, 5));
+    choose(page(panel, 5), "settingList", 0);
+
+    // KV6581: four tabs.
+    panel = pick(2);
+    ASSERT_TRUE(panel);
+    rename(page(panel, 1), QStringLiteral("Rack B"));
+    for (int mode : {0, 1}) {
+        choose(page(panel, 4), "settingList", mode);
+        QWidget* output = page(panel, 2);
+        choose(output, "outputFormatList", 3 + mode);
+        choose(output, "sdiOutputSourceList", 1 - mode);
+        choose(output, "sdiAudioSourceList", 1 + mode);
+        QWidget* overlay = page(panel, 3);
+        choose(overlay, "overlaysList", 1 + mode);
+        drag(overlay, "verticalMarginSlider", 40 + mode);
+        drag(overlay, "horizontalMarginSlider", 50 + mode);
+        choose(overlay, "imageFlipList", 1 + mode);
+    }
+    functionButtons(page(panel, 4));
+    choose(page(panel, 4), "settingList", 0);
+
+    // KV6580: one page.
+    panel = pick(3);
+    ASSERT_TRUE(panel);
+    rename(panel, QStringLiteral("Rack C"));
+    choose(panel, "scalingList", 2);
+    choose(panel, "sourceList", 1);
+    choose(panel, "audioList", 1);
+    choose(panel, "aspectList", 1);
+
+    // Back to the first, which reads its state anew.
+    ASSERT_TRUE(pick(1));
+    window.reset();
+    simulation.backend().setLogFile("");
+
+    const std::string recorded = KORVENTA_SESSION_GOLDEN;
+    const std::string session = ReadAll(log);
+    ASSERT_FALSE(session.empty());
+    if (std::getenv("KORVENTA_RECORD_SESSION")) {
+        std::ofstream(recorded, std::ios::binary) << session;
+        GTEST_SKIP() << "recorded " << recorded;
+    }
+    const std::string expected = ReadAll(recorded);
+    ASSERT_FALSE(expected.empty()) << "no recorded session at " << recorded;
+    // Compared line by line, so that a difference names its report.
+    std::istringstream got(session), want(expected);
+    std::string gotLine, wantLine;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(got, gotLine));
+        const bool wanted = static_cast<bool>(std::getline(want, wantLine));
+        if (!more && !wanted) break;
+        ASSERT_EQ(gotLine, wantLine) << "report " << line << " of the session";
+    }
+}
+
+}  // namespace
