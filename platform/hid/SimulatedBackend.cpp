@@ -105,10 +105,13 @@ public:
     int write(std::span<const uint8_t> report) override {
         if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return fail("not open for writing");
         // The kernel holds the report as long as the device makes it wait; unplugging ends that.
-        const auto until = Clock::now() + iface_->device->writeStall();
+        // No timed wait for a device that takes it at once: one with a deadline already past
+        // still sleeps for the timer slack (50 us), more than the whole exchange costs.
+        const auto stall = iface_->device->writeStall();
         {
             std::unique_lock lock(queue_->mutex);
-            queue_->arrived.wait_until(lock, until, [&] { return queue_->gone; });
+            if (stall > Clock::duration::zero())
+                queue_->arrived.wait_until(lock, Clock::now() + stall, [&] { return queue_->gone; });
             if (queue_->gone) return fail("No such device");
         }
         log_->write("OUT", iface_->info.path, report);
