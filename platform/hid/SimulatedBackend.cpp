@@ -102,23 +102,12 @@ public:
 
     std::optional<int> inputReportLength() const override { return iface_->device->inputReportLength(); }
 
-    int write(std::span<const uint8_t> report) override {
-        if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return fail("not open for writing");
-        // The kernel holds the report as long as the device makes it wait; unplugging ends that.
-        // No timed wait for a device that takes it at once: one with a deadline already past
-        // still sleeps for the timer slack (50 us), more than the whole exchange costs.
+    int write(std::span<const uint8_t> report) override { return writeAfter(report, iface_->device->writeStall()); }
+
+    std::optional<int> writeWithin(std::span<const uint8_t> report, std::chrono::milliseconds limit) override {
         const auto stall = iface_->device->writeStall();
-        {
-            std::unique_lock lock(queue_->mutex);
-            if (stall > Clock::duration::zero())
-                queue_->arrived.wait_until(lock, Clock::now() + stall, [&] { return queue_->gone; });
-            if (queue_->gone) return fail("No such device");
-        }
-        log_->write("OUT", iface_->info.path, report);
-        const auto replies = iface_->device->onOutputReport(report);
-        for (const auto& reply : replies) log_->write("IN ", iface_->info.path, reply.bytes);
-        iface_->deliver(replies);
-        return static_cast<int>(report.size());
+        if (stall >= limit) return std::nullopt;
+        return writeAfter(report, stall);
     }
 
     int read(std::span<uint8_t> buffer, int timeoutMs) override {
@@ -155,6 +144,24 @@ public:
     }
 
 private:
+    int writeAfter(std::span<const uint8_t> report, std::chrono::milliseconds stall) {
+        if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return fail("not open for writing");
+        // The kernel holds the report as long as the device makes it wait; unplugging ends that.
+        // No timed wait for a device that takes it at once: one with a deadline already past
+        // still sleeps for the timer slack (50 us), more than the whole exchange costs.
+        {
+            std::unique_lock lock(queue_->mutex);
+            if (stall > Clock::duration::zero())
+                queue_->arrived.wait_until(lock, Clock::now() + stall, [&] { return queue_->gone; });
+            if (queue_->gone) return fail("No such device");
+        }
+        log_->write("OUT", iface_->info.path, report);
+        const auto replies = iface_->device->onOutputReport(report);
+        for (const auto& reply : replies) log_->write("IN ", iface_->info.path, reply.bytes);
+        iface_->deliver(replies);
+        return static_cast<int>(report.size());
+    }
+
     int fail(const char* why) {
         lastError_ = why;
         return -1;

@@ -153,6 +153,21 @@ IoStatus TimedHidHandle::write(std::span<const uint8_t> report, std::chrono::mil
             Trace("the write is refused: the previous report is still on its way to the device\n");
         return IoStatus::Failed;
     }
+    if (!s.reading) {
+        // A device that can promise to be done within the limit is written from here.
+        s.writing = true;
+        lock.unlock();
+        const auto direct = s.device->writeWithin(report, limit);
+        const std::string error = direct && *direct < 0 ? s.device->lastError() : std::string();
+        lock.lock();
+        if (direct) {
+            s.writing = false;
+            s.changed.notify_all();
+            if (*direct >= 0) return IoStatus::Ok;
+            Trace("the write has failed: %s\n", error.c_str());
+            return IoStatus::Failed;
+        }
+    }
     if (!writer_.joinable()) writer_ = std::thread([state = state_] { state->writerLoop(); });
     s.pending.assign(report.begin(), report.end());
     s.hasWork = true;
