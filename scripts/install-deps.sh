@@ -7,7 +7,7 @@ packages=(
   libhidapi-dev libudev-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev llvm
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

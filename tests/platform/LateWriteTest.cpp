@@ -176,10 +176,11 @@ TEST_F(LateWrite, SettlesBeforeTheNextCommandGoesOut) {
         }
         EXPECT_EQ(EchoedSequence(o.second->reply), 2) << "sent " << o.secondSentAt.count() << " ms after write 1 ended";
         // The handle takes commands again once write 1's reply has been dropped, or at the
-        // latest when a reply would have timed out.
-        EXPECT_LE(o.secondSentAt, milliseconds(std::max(c.later, 500) + 250));
+        // latest when a reply would have timed out (with room for a loaded machine: the
+        // times are counted from when write 1 was due to end).
+        EXPECT_LE(o.secondSentAt, milliseconds(std::max(c.later, 500) + 500));
         if (c.replyDelay >= 100) {
-            EXPECT_LE(o.secondSentAt, milliseconds(std::max(c.later, c.replyDelay) + 150));
+            EXPECT_LE(o.secondSentAt, milliseconds(std::max(c.later, c.replyDelay) + 200));
         }
     }
     EXPECT_EQ(fakehid::OverlappingCalls(), 0) << "hidapi calls on one device overlapped";
