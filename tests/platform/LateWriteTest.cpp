@@ -199,8 +199,9 @@ TEST_F(LateWrite, UnderRandomStallsEveryReplyAnswersItsOwnCommand) {
         delays.push_back(milliseconds(random() % 8 == 0 ? 0 : 1 + random() % 20));
     }
     auto device = fakehid::PlugConverter(sysfs, 1);
-    device->writeStall = [&](int report) { return stalls[report % kCommands]; };
-    MakeEchoDevice(*device, [&](int report) { return delays[report % kCommands]; });
+    // Copies: the write of the last command may still be held up when the test ends.
+    device->writeStall = [stalls](int report) { return stalls[report % kCommands]; };
+    MakeEchoDevice(*device, [delays](int report) { return delays[report % kCommands]; });
     auto handle = open(*device);
     ASSERT_NE(handle, nullptr);
 
