@@ -81,8 +81,13 @@ void TimedHidHandle::State::settleLateWrite() {
             changed.wait_for(lock, std::chrono::milliseconds(slice), [&] { return stop; });
         }
     }
-    if (!cancelled && !stopped())
+    if (cancelled || stopped()) return;
+    if (readable)
         Trace("no reply to the write that had timed out within %lld ms of its end; the next command may go out\n",
+              static_cast<long long>(kLateReplyWindow.count()));
+    else
+        Trace("%lld ms have passed since the write that timed out ended (its reply cannot be read on this "
+              "handle); the next command may go out\n",
               static_cast<long long>(kLateReplyWindow.count()));
 }
 
