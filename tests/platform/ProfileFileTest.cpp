@@ -286,7 +286,7 @@ TEST_F(ProfileFile, SavingThroughAnotherUsersLinkIsRefused) {
         fs::create_symlink(pointsTo, file_);
         ASSERT_EQ(::lchown(file_.c_str(), c.linkOwner, c.linkOwner), 0);
 
-        ProfileWriteResult result;
+        platform::ProfileWriteResult result;
         if (c.asNobody) {
             AsUnprivilegedUser user;
             ASSERT_TRUE(user.bound());
