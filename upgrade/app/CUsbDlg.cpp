@@ -122,6 +122,16 @@ void CUsbDlg::createVisibleControls() {
     fpgaVersionText_ = Place(new QLabel(this), C::FpgaVersionText, "fpgaVersionText");
     for (QLabel* text : {mcuVersionText_, fpgaVersionText_}) text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // What a screen reader says: the labels name their fields, and the controls whose text
+    // says little get their purpose.
+    statusLabel_->setBuddy(statusText_);
+    statusText_->setAccessibleName(QStringLiteral("Status"));
+    packagePath_->setAccessibleName(QStringLiteral("Upgrade file"));
+    browseButton_->setAccessibleName(QStringLiteral("Choose the upgrade file"));
+    progress_->setAccessibleName(QStringLiteral("Upgrade progress"));
+    mcuVersionText_->setAccessibleName(QStringLiteral("Current MCU version"));
+    fpgaVersionText_->setAccessibleName(QStringLiteral("Current FPGA version"));
+
     connect(connectButton_, &QPushButton::clicked, this, &CUsbDlg::OnConnect);
     connect(disconnectButton_, &QPushButton::clicked, this, &CUsbDlg::OnDisconnect);
     connect(browseButton_, &QPushButton::clicked, this, &CUsbDlg::OnBrowse);
@@ -138,6 +148,7 @@ void CUsbDlg::createHiddenControls() {
     messageLog_ = new QPlainTextEdit(this);
     messageLog_->setObjectName(QStringLiteral("messageLog"));
     messageLog_->setReadOnly(true);
+    messageLog_->setAccessibleName(QStringLiteral("Message log"));
     messageLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     clearLogButton_ = new QPushButton(QStringLiteral("清  除"), this);
     clearLogButton_->setObjectName(QStringLiteral("clearLog"));
@@ -153,6 +164,8 @@ void CUsbDlg::createHiddenControls() {
         (*id.field)->setObjectName(QLatin1String(id.name));
         auto* label = new QLabel(QLatin1String(id.label), this);
         label->setObjectName(QLatin1String(id.name) + QStringLiteral("Label"));
+        label->setBuddy(*id.field);
+        (*id.field)->setAccessibleName(QLatin1String(id.label));
         hidden << *id.field << label;
     }
     mcuOption_ = new QRadioButton(QStringLiteral("MCU"), this);

@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 #include "simulator/Simulation.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/upgrade/core/FpkWriter.h"
 #include "upgrade/app/CUsbDlg.h"
 #include "upgrade/app/UsbDlgLayout.h"
@@ -503,3 +504,11 @@ TEST_F(UsbDlgTest, ACloseRequestDuringAVersionQueryIsCarriedOutWhenItHasEnded) {
 }
 
 }  // namespace
+
+TEST_F(UsbDlgTest, EveryControlHasAnAccessibleNameAndLabelsNameTheirFields) {
+    makeWindow();
+    EXPECT_EQ(ControlsWithoutName(dialog.get()), std::vector<std::string>{});
+    EXPECT_EQ(AccessibleName(child<QPushButton>("browse")), "Choose the upgrade file");
+    EXPECT_EQ(AccessibleName(child<QLineEdit>("vid")), "VID");
+    EXPECT_EQ(child<QLabel>("statusLabel")->buddy(), child<QLabel>("statusText"));
+}
