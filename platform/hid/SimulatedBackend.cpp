@@ -3,6 +3,8 @@
 #include "platform/hid/TimedHidHandle.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 
@@ -85,6 +87,8 @@ struct SimulatedBackend::Interface {
 struct SimulatedBackend::ReportLog {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string name;
+    bool failed = false;  // a write failed: said once on standard error, then no more lines
 
     ~ReportLog() {
         if (file) std::fclose(file);
@@ -92,11 +96,15 @@ struct SimulatedBackend::ReportLog {
 
     void write(const char* direction, const std::string& path, std::span<const uint8_t> bytes) {
         std::lock_guard lock(mutex);
-        if (!file) return;
+        if (!file || failed) return;
         std::fprintf(file, "%s %s", direction, path.c_str());
         for (uint8_t byte : bytes) std::fprintf(file, " %02X", byte);
         std::fputc('\n', file);
-        std::fflush(file);
+        if (std::fflush(file) != 0 || std::ferror(file)) {
+            failed = true;
+            std::fprintf(stderr, "cannot write the report log %s: %s; no more reports are logged\n", name.c_str(),
+                         std::strerror(errno));
+        }
     }
 };
 
@@ -245,6 +253,8 @@ bool SimulatedBackend::setLogFile(const std::string& file) {
     log_->file = nullptr;
     if (file.empty()) return true;
     log_->file = std::fopen(file.c_str(), "w");
+    log_->name = file;
+    log_->failed = false;
     return log_->file != nullptr;
 }
 
