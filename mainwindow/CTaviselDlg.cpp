@@ -54,12 +54,17 @@ void CTaviselDlg::createControls() {
     minimiseButton_ = new CColorButton(QStringLiteral(" -"), this);
     closeButton_ = new CColorButton(QStringLiteral("x"), this);
     scanButton_ = new CColorButton(QStringLiteral("SCANNING"), this);
+    // The skin's " -" and "x" say nothing to a screen reader.
+    minimiseButton_->setAccessibleName(QStringLiteral("Minimise"));
+    closeButton_->setAccessibleName(QStringLiteral("Close"));
+    scanButton_->setAccessibleName(QStringLiteral("Scan for devices"));
     versionLabel_ = new QLabel(QStringLiteral("Version: 1.0.4.0"), this);
     statusLabel_ = new QLabel(QStringLiteral("    No device online"), this);
     panelFrame_ = new QWidget(this);
     for (int k = 1; k <= kDeviceButtons; ++k) {
         auto* button = new CColorButton(QStringLiteral(" "), this);
         button->setObjectName(QStringLiteral("deviceButton%1").arg(k));
+        button->setAccessibleName(QStringLiteral("Device %1").arg(k));
         connect(button, &QAbstractButton::clicked, this, [this, k] { OnDeviceButton(k); });
         deviceButtons_[static_cast<size_t>(k - 1)] = button;
     }

@@ -23,6 +23,11 @@ void CTaviselDlg::showDeviceButton(int deviceNumber, DeviceMark mark) {
     CColorButton* button = deviceButton(deviceNumber);
     if (!row || !button) return;
     button->setText(DeviceButtonText(mark, ModelName(row->versionNum, models)));
+    // The mark is a picture to the eye; a screen reader says what it means.
+    const char* state = mark == DeviceMark::Opened ? "opened" : mark == DeviceMark::Failed ? "cannot be opened" : "found";
+    button->setAccessibleName(QStringLiteral("Device %1: %2, %3")
+                                  .arg(deviceNumber)
+                                  .arg(QString::fromLatin1(ModelName(row->versionNum, models)), QLatin1String(state)));
     button->setTextColor(mark == DeviceMark::Opened ? kSkinGreen : kSkinGrey);
     button->update();
 }

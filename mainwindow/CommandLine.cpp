@@ -1,10 +1,31 @@
 #include "mainwindow/CommandLine.h"
 
+#include "platform/ProgramOptions.h"
+
+namespace {
+
+// Whether `word` reads as a --simulate device list.
+bool IsDeviceList(const std::string& word) {
+    std::string ignored;
+    return sim::ParseSimulationArguments({"--simulate=" + word}, ignored).has_value();
+}
+
+}  // namespace
+
 std::optional<ControlPanelOptions> ParseControlPanelArguments(const std::vector<std::string>& args, std::string& error) {
+    const auto outer = platform::ParseProgramOptions(args, error);
+    if (!outer) return std::nullopt;
     ControlPanelOptions options;
-    for (const auto& arg : args)
-        if (arg == "--help" || arg == "-h") options.help = true;
-    auto simulation = sim::ParseSimulationArguments(args, error);
+    options.help = outer->help;
+    options.version = outer->version;
+    if (!outer->words.empty()) {
+        const std::string& word = outer->words.front();
+        error = "unexpected argument '" + word + "'";
+        if (outer->wordAfterSimulate == word && IsDeviceList(word))
+            error += " (devices follow --simulate after '=': --simulate=" + word + ")";
+        return std::nullopt;
+    }
+    auto simulation = sim::ParseSimulationArguments(outer->simulationArguments, error);
     if (!simulation) return std::nullopt;
     options.simulation = *simulation;
     return options;
@@ -14,6 +35,7 @@ std::string ControlPanelUsage(const std::string& program) {
     return "Usage: " + program + " [--simulate[=DEVICES]] [--sim-log FILE]\n"
            "KORVENTA USB Control: lists the KORVENTA converters on USB and changes their settings.\n"
            "\n"
-           "  -h, --help            Show this text and end.\n" +
+           "  -h, --help            Show this text and end.\n"
+           "  --version             Show the version and end.\n" +
            sim::SimulationHelp();
 }

@@ -1,14 +1,14 @@
 #include "mainwindow/SkinArtwork.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace {
 
-QPixmap Render(const QString& resource, QSize logicalSize, qreal ratio) {
+QPixmap Render(QSvgRenderer& renderer, QSize logicalSize, qreal ratio) {
     QPixmap pixmap(logicalSize * ratio);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
     QPainter painter(&pixmap);
     renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
@@ -20,12 +20,22 @@ QPixmap Render(const QString& resource, QSize logicalSize, qreal ratio) {
 }  // namespace
 
 QPixmap RenderMainSkin(QSize logicalSize, qreal devicePixelRatio) {
-    return Render(QStringLiteral(":/control-panel/skin-main.svg"), logicalSize, devicePixelRatio);
+    QSvgRenderer renderer(QStringLiteral(":/control-panel/skin-main.svg"));
+    return Render(renderer, logicalSize, devicePixelRatio);
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(Render(QStringLiteral(":/control-panel/korventa-usb-control.svg"), QSize(side, side), 1.0));
-    return icon;
+    // Drawn once while the application lives (it and its main window both ask for it before
+    // the window shows), from one reading of the source.
+    static QIcon* drawn = nullptr;
+    if (!drawn) {
+        drawn = new QIcon;
+        QSvgRenderer renderer(QStringLiteral(":/control-panel/korventa-usb-control.svg"));
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) drawn->addPixmap(Render(renderer, QSize(side, side), 1.0));
+        qAddPostRoutine([] {
+            delete drawn;
+            drawn = nullptr;
+        });
+    }
+    return *drawn;
 }

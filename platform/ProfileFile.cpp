@@ -137,6 +137,30 @@ ProfileWriteResult ReplaceFile(const std::filesystem::path& target, std::string_
     return {true, {}};
 }
 
+// A link is followed only when every link on the way and the file at its end belong to the
+// user running the program: anyone may plant a link in a directory they can write, and a
+// program run as root would otherwise rewrite whatever file it names.
+bool FollowsOwnLinksOnly(const std::filesystem::path& path) {
+    const uid_t user = ::geteuid();
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0) return false;  // a link to nothing: no file of the user's
+        if (info.st_uid != user) return false;
+        if (!S_ISLNK(info.st_mode)) return true;
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error) return false;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return false;  // a loop
+}
+
+std::string ForeignLinkText(const std::filesystem::path& link) {
+    return link.string() + " is a symbolic link that another user owns or that leads to another user's file; "
+                           "it is not followed";
+}
+
 }  // namespace
 
 ProfileLoad LoadProfile(const std::filesystem::path& path, std::span<const ProfileKey> keys) {
@@ -163,6 +187,7 @@ ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<cons
     std::filesystem::path target = path;
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (!FollowsOwnLinksOnly(path)) return Failure(ForeignLinkText(path));
         char* resolved = ::realpath(path.c_str(), nullptr);
         if (!resolved) return Failure(ErrorText(errno));
         target = resolved;

@@ -53,7 +53,7 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
         return setup;
     }
     if (!MakeConverter(setup.model)) {
-        error = "unknown model '" + setup.model + "' (" + ModelNames() + ")";
+        error = "unknown model '" + setup.model + "' (" + ModelNames() + " or boot, the converter with its IAP loader)";
         return std::nullopt;
     }
     for (size_t i = 1; i < fields.size(); ++i) {
@@ -143,7 +143,8 @@ std::string SimulationHelp() {
            "                        denied (cannot be opened: no access rights).\n"
            "                        kv6581 also: hdmi=CODE, av=CODE (format codes at its\n"
            "                        HDMI and AV inputs, e.g. hdmi=255 for no signal).\n"
-           "                        Example: --simulate=kv4470:name=Rack A,kv6580:dip=off\n" +
+           "                        Quote a list with spaces for the shell:\n"
+           "                        --simulate='kv4470:name=Rack A,kv6580:dip=off'\n" +
            BootloaderHelp() +
            "  --sim-log FILE        Write every simulated report in and out to FILE,\n"
            "                        one line of hex bytes per report.\n";

@@ -15,6 +15,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,48 @@ void CPanelPage::createControls(std::span<const PageControl> controls,
         }
         widget->setGeometry(r);
         widget->setVisible(c.visible);
+    }
+    linkLabelsToFields(controls);
+}
+
+// A field's label is the label on its line nearest to its left. A screen reader then names
+// the field by it, and the label's buddy is the field. Nothing visible changes.
+void CPanelPage::linkLabelsToFields(std::span<const PageControl> controls) {
+    const auto isField = [](const PageControl& c) {
+        switch (c.kind) {
+        case ControlKind::Edit:
+        case ControlKind::ReadOnly:
+        case ControlKind::List:
+        case ControlKind::Slider: return true;
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: return *c.text == '\0';  // one without a text of its own
+        default: return false;
+        }
+    };
+    std::vector<const PageControl*> fields;
+    for (const PageControl& c : controls)
+        if (isField(c)) fields.push_back(&c);
+    // Nearest first, so that a label's buddy is the field right beside it (the edit before
+    // its slider).
+    std::stable_sort(fields.begin(), fields.end(), [](const PageControl* a, const PageControl* b) { return a->rect.x < b->rect.x; });
+    for (const PageControl* field : fields) {
+        const PageControl* nearest = nullptr;
+        for (const PageControl& c : controls) {
+            if ((c.kind != ControlKind::Label && c.kind != ControlKind::Text) || *c.text == '\0') continue;
+            const DialogRect& l = c.rect;
+            const DialogRect& f = field->rect;
+            const bool sameLine = l.y < f.y + std::max(f.height, 1) && f.y < l.y + std::max(l.height, 1);
+            if (!sameLine || l.x + l.width > f.x + 2) continue;
+            if (!nearest || l.x + l.width > nearest->rect.x + nearest->rect.width) nearest = &c;
+        }
+        if (!nearest) continue;
+        auto* label = control<QLabel>(nearest->name);
+        QWidget* widget = control(field->name);
+        if (!label || !widget) continue;
+        QString name = QString::fromUtf8(nearest->text).trimmed();
+        while (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        widget->setAccessibleName(name);
+        if (!label->buddy()) label->setBuddy(widget);
     }
 }
 

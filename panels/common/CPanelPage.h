@@ -49,6 +49,7 @@ protected:
 private:
     void createControls(std::span<const PageControl> controls, const std::function<QRect(const DialogRect&)>& place,
                         bool droppedListHeights);
+    void linkLabelsToFields(std::span<const PageControl> controls);
 
     ControlPanelState& state_;
 };

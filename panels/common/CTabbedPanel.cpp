@@ -51,12 +51,19 @@ void CTabbedPanel::OnInitDialog() {
     resize(Scale(kPanelWidth, dpiX), Scale(kPanelHeight, dpiY));
     for (size_t i = 0; i < tabs_.size(); ++i) {
         const TabSpec& tab = tabs_[i];
-        SetUpBitmapTabButton(*buttons_[i], TabImage(tab.glyph, tab.caption, tab.imageSize, false));
-        buttons_[i]->setGeometry(QRect(QPoint(Scale(tab.position.x(), dpiX), Scale(tab.position.y(), dpiY)), tab.imageSize));
+        SetUpBitmapTabButton(*buttons_[i], tabImage(tab, false));
+        buttons_[i]->setGeometry(QRect(QPoint(Scale(tab.position.x(), dpiX), Scale(tab.position.y(), dpiY)),
+                                       TabButtonSize(tab.imageSize, devicePixelRatioF())));
     }
     pageFrame_->setGeometry(ScaleRect(kPageArea.x(), kPageArea.y(), kPageArea.width(), kPageArea.height(), dpiX, dpiY));
     pageRect_ = pageFrame_->geometry();
     selectPage(1);
+}
+
+QImage CTabbedPanel::tabImage(const TabSpec& tab, bool chosen) const {
+    QImage image = TabImage(tab.glyph, tab.caption, tab.imageSize, chosen);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    return image;
 }
 
 int CTabbedPanel::chosenTab() const {
@@ -78,12 +85,11 @@ void CTabbedPanel::selectPage(int n) {
     chosen_[static_cast<size_t>(n - 1)] = true;
     if (old != 0) {
         const TabSpec& previous = tabs_[static_cast<size_t>(old - 1)];
-        SetUpBitmapTabButton(*buttons_[static_cast<size_t>(old - 1)],
-                             TabImage(previous.glyph, previous.caption, previous.imageSize, false));
+        SetUpBitmapTabButton(*buttons_[static_cast<size_t>(old - 1)], tabImage(previous, false));
     }
     CloseChild(currentPage_);
     const TabSpec& tab = tabs_[static_cast<size_t>(n - 1)];
-    SetUpBitmapTabButton(*buttons_[static_cast<size_t>(n - 1)], TabImage(tab.glyph, tab.caption, tab.imageSize, true));
+    SetUpBitmapTabButton(*buttons_[static_cast<size_t>(n - 1)], tabImage(tab, true));
     ShowChild(currentPage_, tab.createPage(this, state_), pageRect_);
 }
 

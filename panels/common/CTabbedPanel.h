@@ -22,7 +22,8 @@ struct TabSpec {
     const char* caption;       // what the image says ("STATUS")
     TabGlyph glyph;
     QPoint position;           // pixels on a 96-dpi screen, scaled by the dpi
-    QSize imageSize;           // pixels, not scaled
+    QSize imageSize;           // pixels, not scaled: on a screen of 1.5 pixels per unit the image
+                               // keeps them and the button is 2/3 as many units
     // Builds the tab's page as a child of the panel.
     QWidget* (*createPage)(QWidget* panel, ControlPanelState& state);
 };
@@ -53,6 +54,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The tab's image at the screen's pixel ratio: its pixels as drawn, shown one to one.
+    QImage tabImage(const TabSpec& tab, bool chosen) const;
+
     ControlPanelState& state_;
     const char* traceName_;
     std::span<const TabSpec> tabs_;

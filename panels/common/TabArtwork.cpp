@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 
 const QColor kGrey(128, 128, 128);
@@ -95,6 +97,11 @@ QImage TabImage(TabGlyph glyph, const char* caption, QSize size, bool chosen) {
         p.drawPolygon(triangle);
     }
     return image;
+}
+
+QSize TabButtonSize(QSize imageSize, double pixelRatio) {
+    const auto units = [pixelRatio](int pixels) { return static_cast<int>(std::ceil(pixels / pixelRatio - 1e-9)); };
+    return {units(imageSize.width()), units(imageSize.height())};
 }
 
 const QImage& TabbedPanelBackground() {

@@ -18,6 +18,11 @@ enum class TabGlyph {
 // buttons' transparent colour, does not occur in the image.
 QImage TabImage(TabGlyph glyph, const char* caption, QSize size, bool chosen);
 
+// The size, in the widget's units, of a tab button that shows its image pixel for pixel on a
+// screen of `pixelRatio` device pixels per unit (the image keeps its pixel size: at 1.5 a
+// 100 x 75 image fills 67 x 50 units).
+QSize TabButtonSize(QSize imageSize, double pixelRatio);
+
 // The 590 x 500 panel background: the page colour with NO FUNTION CHOSED in grey near the
 // centre of the page area (60, 140, 500 x 360), where a page covers it.
 const QImage& TabbedPanelBackground();

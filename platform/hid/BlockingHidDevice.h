@@ -3,6 +3,7 @@
 // them may run while another one runs on the same device (hidapi's per-device state has no
 // lock); TimedHidHandle calls them one at a time and puts the time limits around them.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,15 @@ public:
     // Sends one output report, byte 0 being the report ID; blocks as long as the kernel holds
     // it. >= 0 sent, < 0 failed.
     virtual int write(std::span<const uint8_t> report) = 0;
+
+    // Sends the report on the calling thread, as write() does, when the device can tell that
+    // the write will be over well within `limit` (a simulated device knows how long it holds a
+    // report); the caller is then spared the hand-off to a writer thread and back. nullopt,
+    // having sent nothing, when it cannot tell (a hidraw write may block in the kernel for
+    // seconds).
+    virtual std::optional<int> writeWithin(std::span<const uint8_t> /*report*/, std::chrono::milliseconds /*limit*/) {
+        return std::nullopt;
+    }
 
     // Waits up to `timeoutMs` (0: takes only what is waiting) for one input report, byte 0
     // being the report ID. The number of bytes stored, 0 when nothing came, < 0 when the

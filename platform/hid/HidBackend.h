@@ -52,9 +52,9 @@ public:
 
     // Writes one output report, byte 0 being the report ID. Returns within `limit` whatever
     // the device does. A write still stuck in the kernel after the limit keeps the handle
-    // busy: later writes fail at once until it has finished. When it finishes, the first input
-    // report that arrives soon after (its reply) is dropped, so that no later command takes
-    // it for its own.
+    // busy: later writes fail at once, and reads and discards return at once, until it has
+    // finished and its reply has been dropped (or no reply came within 500 ms of its end), so
+    // that no later command takes that reply for its own and none loses its own.
     virtual IoStatus write(std::span<const uint8_t> report, std::chrono::milliseconds limit) = 0;
 
     // Reads one input report into `buffer`, byte 0 being the report ID (0 for devices without

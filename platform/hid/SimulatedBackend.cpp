@@ -3,8 +3,12 @@
 #include "platform/hid/TimedHidHandle.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
+
+#include <sys/prctl.h>
 
 namespace platform {
 
@@ -16,6 +20,22 @@ namespace {
 // hidraw node does for each open file (HIDRAW_BUFFER_SIZE). A handle that is never read
 // (the write handle of a pair) does not grow without end.
 constexpr size_t kQueuedReportsMax = 64;
+
+// A simulated link delay stands for a hardware interrupt, which comes on time; a timed wait
+// of a normal thread may end up to the timer slack (50 us) late. The waits of the simulated
+// link run with no slack, so that the simulated full-speed link costs what the real one does.
+class NoTimerSlack {
+public:
+    NoTimerSlack() : saved_(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)) { ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0); }
+    ~NoTimerSlack() {
+        if (saved_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_), 0, 0, 0);
+    }
+    NoTimerSlack(const NoTimerSlack&) = delete;
+    NoTimerSlack& operator=(const NoTimerSlack&) = delete;
+
+private:
+    long saved_;
+};
 
 // The input reports waiting for one open handle (every open handle of an interface gets
 // its own copy of each input report, as the kernel does).
@@ -67,6 +87,8 @@ struct SimulatedBackend::Interface {
 struct SimulatedBackend::ReportLog {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string name;
+    bool failed = false;  // a write failed: said once on standard error, then no more lines
 
     ~ReportLog() {
         if (file) std::fclose(file);
@@ -74,11 +96,15 @@ struct SimulatedBackend::ReportLog {
 
     void write(const char* direction, const std::string& path, std::span<const uint8_t> bytes) {
         std::lock_guard lock(mutex);
-        if (!file) return;
+        if (!file || failed) return;
         std::fprintf(file, "%s %s", direction, path.c_str());
         for (uint8_t byte : bytes) std::fprintf(file, " %02X", byte);
         std::fputc('\n', file);
-        std::fflush(file);
+        if (std::fflush(file) != 0 || std::ferror(file)) {
+            failed = true;
+            std::fprintf(stderr, "cannot write the report log %s: %s; no more reports are logged\n", name.c_str(),
+                         std::strerror(errno));
+        }
     }
 };
 
@@ -102,20 +128,12 @@ public:
 
     std::optional<int> inputReportLength() const override { return iface_->device->inputReportLength(); }
 
-    int write(std::span<const uint8_t> report) override {
-        if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return fail("not open for writing");
-        // The kernel holds the report as long as the device makes it wait; unplugging ends that.
-        const auto until = Clock::now() + iface_->device->writeStall();
-        {
-            std::unique_lock lock(queue_->mutex);
-            queue_->arrived.wait_until(lock, until, [&] { return queue_->gone; });
-            if (queue_->gone) return fail("No such device");
-        }
-        log_->write("OUT", iface_->info.path, report);
-        const auto replies = iface_->device->onOutputReport(report);
-        for (const auto& reply : replies) log_->write("IN ", iface_->info.path, reply.bytes);
-        iface_->deliver(replies);
-        return static_cast<int>(report.size());
+    int write(std::span<const uint8_t> report) override { return writeAfter(report, iface_->device->writeStall()); }
+
+    std::optional<int> writeWithin(std::span<const uint8_t> report, std::chrono::milliseconds limit) override {
+        const auto stall = iface_->device->writeStall();
+        if (stall >= limit) return std::nullopt;
+        return writeAfter(report, stall);
     }
 
     int read(std::span<uint8_t> buffer, int timeoutMs) override {
@@ -137,9 +155,12 @@ public:
                 return static_cast<int>(n);
             }
             if (now >= deadline) return 0;
-            auto wakeAt = deadline;
-            if (!queue_->reports.empty()) wakeAt = std::min(wakeAt, queue_->reports.front().first);
-            queue_->arrived.wait_until(lock, wakeAt);
+            if (!queue_->reports.empty() && queue_->reports.front().first < deadline) {
+                NoTimerSlack precise;  // a reply on its way
+                queue_->arrived.wait_until(lock, queue_->reports.front().first);
+            } else {
+                queue_->arrived.wait_until(lock, deadline);
+            }
         }
     }
 
@@ -152,6 +173,26 @@ public:
     }
 
 private:
+    int writeAfter(std::span<const uint8_t> report, std::chrono::milliseconds stall) {
+        if (access_ == HidAccess::Read || access_ == HidAccess::AttributesOnly) return fail("not open for writing");
+        // The kernel holds the report as long as the device makes it wait; unplugging ends that.
+        // No timed wait for a device that takes it at once: one with a deadline already past
+        // still sleeps for the timer slack (50 us), more than the whole exchange costs.
+        {
+            std::unique_lock lock(queue_->mutex);
+            if (stall > Clock::duration::zero()) {
+                NoTimerSlack precise;
+                queue_->arrived.wait_until(lock, Clock::now() + stall, [&] { return queue_->gone; });
+            }
+            if (queue_->gone) return fail("No such device");
+        }
+        log_->write("OUT", iface_->info.path, report);
+        const auto replies = iface_->device->onOutputReport(report);
+        for (const auto& reply : replies) log_->write("IN ", iface_->info.path, reply.bytes);
+        iface_->deliver(replies);
+        return static_cast<int>(report.size());
+    }
+
     int fail(const char* why) {
         lastError_ = why;
         return -1;
@@ -212,6 +253,8 @@ bool SimulatedBackend::setLogFile(const std::string& file) {
     log_->file = nullptr;
     if (file.empty()) return true;
     log_->file = std::fopen(file.c_str(), "w");
+    log_->name = file;
+    log_->failed = false;
     return log_->file != nullptr;
 }
 

@@ -27,8 +27,9 @@ public:
     // How long a write of an output report stays in the "kernel" before the device gets it.
     virtual std::chrono::milliseconds writeStall() const { return std::chrono::milliseconds(0); }
     // One output report written to the interface; returns what the device sends back.
-    // Called on the writing handle's writer thread, without any backend lock held: the
-    // device may plug or unplug interfaces.
+    // Called on the thread that writes (the caller's when the stall is shorter than the write's
+    // time limit, else the handle's writer thread), without any backend lock held: the device
+    // may plug or unplug interfaces.
     virtual std::vector<Reply> onOutputReport(std::span<const uint8_t> report) = 0;
 };
 

@@ -23,26 +23,72 @@ struct TimedHidHandle::State {
     std::condition_variable changed;
     std::vector<uint8_t> pending;  // the report the writer thread is to send
     bool hasWork = false;
-    bool writing = false;  // a write is queued or in the device: nothing else may reach it
+    // A write is queued or in the device, or a write that timed out is settling (its reply is
+    // being waited for on the writer thread): nothing else may reach the device.
+    bool writing = false;
+    bool settling = false;  // the write that timed out has ended; its reply is still to be dropped
     bool reading = false;  // a read or discard is in the device
     bool callerGaveUp = false;  // the caller of the current write has stopped waiting for it
     bool stop = false;          // the handle is gone
     unsigned long finished = 0;  // counts finished writes
     int lastResult = 0;
     std::string lastError;
-    // Set when a write that had timed out reached the device after all: its reply may still
-    // come, and must not pass for the reply to a later report.
-    std::optional<Clock::time_point> lateWriteArrived;
     std::atomic<bool> cancelled{false};
 
     void writerLoop();
-    void drainInput();
+    void settleLateWrite();
+    bool stopped() {
+        std::lock_guard lock(mutex);
+        return stop;
+    }
 };
 
-void TimedHidHandle::State::drainInput() {
+// Runs on the writer thread after a write that had timed out has reached the device, while the
+// handle still refuses everything else: the reply to that write goes now, before any later
+// command is sent, so that no read ever takes it for the reply to its own command. The reply is
+// waited for at most as long as a transaction waits for one, counted from the moment the write
+// ended; the next command may go out when it has been dropped or when that time is up.
+void TimedHidHandle::State::settleLateWrite() {
+    const auto ended = Clock::now();
+    const auto until = ended + kLateReplyWindow;
     uint8_t scratch[kDiscardBuffer];
-    while (device->read(scratch, 0) > 0) {
+    // What is already waiting came while the write was held up; no later command can claim it.
+    // The reply may be among it, but that cannot be told, so one more report is waited for.
+    int early = 0;
+    int got;
+    while ((got = device->read(scratch, 0)) > 0) ++early;
+    if (early > 0)
+        Trace("dropped %d input report(s) that came while the write that timed out was held up\n", early);
+    bool readable = got == 0;
+    while (!cancelled && !stopped()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) break;
+        const int slice = static_cast<int>(std::min<long long>(left, kReadSliceMs));
+        if (readable) {
+            got = device->read(scratch, slice);
+            if (got > 0) {
+                Trace("dropped the reply to the write that had timed out, %lld ms after that write ended\n",
+                      static_cast<long long>(
+                          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended).count()));
+                return;
+            }
+            readable = got == 0;
+        } else {
+            // This handle cannot read (write-only, or the device failed): the reply, if it goes
+            // to another handle of the device, is left to that handle's discard; the time limit
+            // still passes before the next command goes out.
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, std::chrono::milliseconds(slice), [&] { return stop; });
+        }
     }
+    if (cancelled || stopped()) return;
+    if (readable)
+        Trace("no reply to the write that had timed out within %lld ms of its end; the next command may go out\n",
+              static_cast<long long>(kLateReplyWindow.count()));
+    else
+        Trace("%lld ms have passed since the write that timed out ended (its reply cannot be read on this "
+              "handle); the next command may go out\n",
+              static_cast<long long>(kLateReplyWindow.count()));
 }
 
 void TimedHidHandle::State::writerLoop() {
@@ -58,12 +104,13 @@ void TimedHidHandle::State::writerLoop() {
         lock.lock();
         if (callerGaveUp && !stop) {
             if (result >= 0) {
-                // Whatever waited before now cannot answer it; the next report that comes may.
+                Trace("the write that timed out has reached the device; its reply will be dropped before the next "
+                      "command goes out\n");
+                settling = true;
                 lock.unlock();
-                drainInput();
+                settleLateWrite();
                 lock.lock();
-                lateWriteArrived = Clock::now();
-                Trace("the write that timed out has reached the device; its reply will be dropped\n");
+                settling = false;
             } else {
                 Trace("the write that timed out has failed: %s\n", error.c_str());
             }
@@ -105,8 +152,26 @@ IoStatus TimedHidHandle::write(std::span<const uint8_t> report, std::chrono::mil
     if (!s.device) return IoStatus::Failed;
     std::unique_lock lock(s.mutex);
     if (s.writing) {
-        Trace("the write is refused: the previous report is still on its way to the device\n");
+        if (s.settling)
+            Trace("the write is refused: the reply to the write that timed out is still awaited\n");
+        else
+            Trace("the write is refused: the previous report is still on its way to the device\n");
         return IoStatus::Failed;
+    }
+    if (!s.reading) {
+        // A device that can promise to be done within the limit is written from here.
+        s.writing = true;
+        lock.unlock();
+        const auto direct = s.device->writeWithin(report, limit);
+        const std::string error = direct && *direct < 0 ? s.device->lastError() : std::string();
+        lock.lock();
+        if (direct) {
+            s.writing = false;
+            s.changed.notify_all();
+            if (*direct >= 0) return IoStatus::Ok;
+            Trace("the write has failed: %s\n", error.c_str());
+            return IoStatus::Failed;
+        }
     }
     if (!writer_.joinable()) writer_ = std::thread([state = state_] { state->writerLoop(); });
     s.pending.assign(report.begin(), report.end());
@@ -146,19 +211,10 @@ int TimedHidHandle::read(std::span<uint8_t> buffer, std::chrono::milliseconds li
             slice = static_cast<int>(std::clamp<long long>(left, 0, kReadSliceMs));
         }
         const int got = s.device->read(buffer, slice);
-        bool dropped = false;
         {
             std::lock_guard lock(s.mutex);
             s.reading = false;
             s.changed.notify_all();
-            if (got > 0 && s.lateWriteArrived) {
-                dropped = Clock::now() - *s.lateWriteArrived <= kLateReplyWindow;
-                s.lateWriteArrived.reset();
-            }
-        }
-        if (dropped) {
-            Trace("dropped the reply to the write that had timed out\n");
-            continue;
         }
         if (got != 0) return got < 0 ? -1 : got;
         if (!forever && Clock::now() >= deadline) return 0;
@@ -179,7 +235,6 @@ bool TimedHidHandle::discardPendingInput() {
     std::lock_guard lock(s.mutex);
     s.reading = false;
     s.changed.notify_all();
-    if (dropped > 0) s.lateWriteArrived.reset();  // its reply was among them
     return true;
 }
 

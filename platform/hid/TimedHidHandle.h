@@ -2,7 +2,9 @@
 // The HidHandle of every backend: time limits around a device's blocking calls. A hidraw write
 // can block in the kernel for seconds and cannot be called back, so writes run on the handle's
 // own writer thread and the caller waits at most its limit. The device sees one call at a time:
-// while a write is in progress, reads and discards return at once instead of reaching it.
+// while a write is in progress, reads and discards return at once instead of reaching it. A write
+// that outlived its limit is settled on the writer thread before the handle takes anything else:
+// when it ends, its reply is waited for and dropped there.
 
 #include "platform/hid/BlockingHidDevice.h"
 #include "platform/hid/HidBackend.h"
@@ -13,8 +15,8 @@
 
 namespace platform {
 
-// How long after a timed-out write finally reaches the device its reply is still looked for
-// (and dropped): as long as a transaction waits for a reply.
+// How long after a timed-out write has finally reached the device its reply is waited for (and
+// dropped) before the handle takes the next command: as long as a transaction waits for a reply.
 constexpr std::chrono::milliseconds kLateReplyWindow{500};
 
 class TimedHidHandle : public HidHandle {

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "mainwindow/CAboutDlg.h"
+#include "panels/common/CTabbedPanel.h"
+#include "tests/support/AccessibleNames.h"
+#include "widgets/CButtonST.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -132,3 +135,23 @@ TEST_F(MainWindowTest, AltSpaceAndTheTitleStripOpenTheSystemMenu) {
 }
 
 }  // namespace
+
+// Every control of the main window and of every page of every model's panel has a name a
+// screen reader can say; a label names its field.
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
+    addConverters({"kv4470", "kv6581", "kv6580"});
+    click(window().scanButton());
+    EXPECT_EQ(ControlsWithoutName(&window()), std::vector<std::string>{});
+    for (int k = 1; k <= 3; ++k) {
+        click(window().deviceButton(k));
+        ASSERT_TRUE(window().currentPanel);
+        EXPECT_TRUE(AccessibleName(window().deviceButton(k)).startsWith(QStringLiteral("Device %1: ").arg(k)));
+        auto* panel = qobject_cast<CTabbedPanel*>(window().currentPanel.data());
+        for (int tab = 1; panel && panel->tabButton(tab); ++tab) {
+            panel->tabButton(tab)->click();
+            SCOPED_TRACE(testing::Message() << "device " << k << " tab " << tab);
+            EXPECT_EQ(ControlsWithoutName(panel), std::vector<std::string>{});
+        }
+        if (!panel) EXPECT_EQ(ControlsWithoutName(window().currentPanel), std::vector<std::string>{});
+    }
+}

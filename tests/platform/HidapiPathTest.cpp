@@ -5,8 +5,7 @@
 #include "devicelink/DeviceDiscovery.h"
 #include "devicelink/Transactions.h"
 #include "platform/hid/HidapiBackend.h"
-#include "tests/platform/fakehid/FakeHid.h"
-#include "tests/platform/fakehid/FakeSysfs.h"
+#include "tests/platform/ConverterNode.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +25,8 @@ bool IsConverterVersion(uint16_t versionNumber) { return versionNumber >= 1 && v
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The converter's report descriptor: vendor page, 255 bytes in and 576 out, no report IDs.
-const std::vector<uint8_t> kConverterDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26,
-                                                   0xFF, 0x00, 0x75, 0x08, 0x96, 0xFF, 0x00, 0x09, 0x01, 0x81,
-                                                   0x02, 0x96, 0x40, 0x02, 0x09, 0x01, 0x91, 0x02, 0xC0};
+using fakehid::kConverterDescriptor;
+
 // The same with report ID 1 in front of both reports.
 const std::vector<uint8_t> kNumberedDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x15,
                                                   0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x96, 0xFF, 0x00, 0x09,
@@ -96,14 +93,7 @@ protected:
 
     std::shared_ptr<fakehid::Device> plugConverter(int n, int collections = 1, int openErrno = 0,
                                                    const std::vector<uint8_t>& descriptor = kConverterDescriptor) {
-        char hidName[32], usbInterface[16];
-        std::snprintf(hidName, sizeof hidName, "0003:0483:5750.%04X", 0x10 + n);
-        std::snprintf(usbInterface, sizeof usbInterface, "1-%d:1.0", n);
-        fakehid::DeviceSetup setup;
-        setup.path = sysfs->addHidraw("hidraw" + std::to_string(n), hidName, usbInterface, descriptor);
-        setup.collections = collections;
-        setup.openErrno = openErrno;
-        return fakehid::Plug(setup);
+        return fakehid::PlugConverter(*sysfs, n, collections, openErrno, descriptor);
     }
 
     // Waits until the device's last handle has been closed (by the writer thread, when a write

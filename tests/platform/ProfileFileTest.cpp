@@ -254,6 +254,61 @@ TEST_F(ProfileFile, SavingThroughALinkWritesTheLinkedFile) {
     EXPECT_EQ(ReadAll(real), "[Page_Func]\r\nConfiguration=1\r\n");
 }
 
+// A link is followed only when it and the file it leads to belong to the user running the
+// program; another user's link (or a link to another user's file) is refused, naming the
+// link, and neither the link nor any file changes.
+TEST_F(ProfileFile, SavingThroughAnotherUsersLinkIsRefused) {
+    constexpr uid_t kRoot = 0, kNobody = AsUnprivilegedUser::kNobody;
+    const struct {
+        const char* what;
+        uid_t linkOwner, targetOwner;
+        bool asNobody;  // the program runs as nobody rather than as root
+    } cases[] = {
+        {"root saving through nobody's link to root's file", kNobody, kRoot, false},
+        {"root saving through its own link to nobody's file", kRoot, kNobody, false},
+        {"nobody saving through root's link to nobody's file", kRoot, kNobody, true},
+        {"root saving through its own link to its link to nobody's file", kRoot, kNobody, false},
+    };
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    const std::string old = "[Page_Func]\r\nConfiguration=0\r\n";
+    const std::vector<ProfileEdit> edits = {{"Page_Func", "Configuration", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir_ / "target.ini";
+        WriteText(target, old);
+        ::chmod(target.c_str(), 0666);  // writable for either user: only the owners decide
+        ASSERT_EQ(::chown(target.c_str(), c.targetOwner, c.targetOwner), 0);
+        fs::path pointsTo = "target.ini";
+        if (std::string(c.what).find("its link to") != std::string::npos) {
+            fs::create_symlink("target.ini", dir_ / "middle.ini");
+            pointsTo = "middle.ini";
+        }
+        fs::create_symlink(pointsTo, file_);
+        ASSERT_EQ(::lchown(file_.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        platform::ProfileWriteResult result;
+        if (c.asNobody) {
+            AsUnprivilegedUser user;
+            ASSERT_TRUE(user.bound());
+            result = platform::SaveProfile(file_, edits);
+        } else {
+            result = platform::SaveProfile(file_, edits);
+        }
+
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error, file_.string() +
+                                    " is a symbolic link that another user owns or that leads to another user's "
+                                    "file; it is not followed");
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(fs::read_symlink(file_), pointsTo);
+        EXPECT_EQ(ReadAll(target), old);
+        fs::remove(file_);
+        fs::remove(dir_ / "middle.ini");
+        fs::remove(target);
+        EXPECT_TRUE(Entries(dir_).empty());
+    }
+}
+
 struct SaveFailure {
     const char* what;
     std::function<void(const fs::path& dir, const fs::path& file)> prepare;

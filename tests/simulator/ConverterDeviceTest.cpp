@@ -173,6 +173,22 @@ TEST(Simulation, LogsEveryReportInAndOut) {
     EXPECT_EQ(reply.rfind("IN ", 0), 0u);
 }
 
+TEST(Simulation, ALogWriteThatFailsIsReportedOnceAndTheDeviceGoesOn) {
+    sim::SimulationOptions options;
+    options.logFile = "/dev/full";  // opens, but every write fails: a full disk
+    options.devices.push_back(sim::DeviceSetup{"kv6580"});
+    sim::Simulation simulation(options);
+    auto handle = simulation.backend().open(simulation.converters()[0]->path(), platform::HidAccess::ReadWrite).handle;
+    ASSERT_NE(handle, nullptr);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(handle->write(Command(0xA0, 0), std::chrono::milliseconds(100)), platform::IoStatus::Ok);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
+    std::array<uint8_t, 256> reply{};
+    EXPECT_GT(handle->read(reply, std::chrono::milliseconds(100)), 0);  // the converter still answers
+}
+
 TEST(Simulation, UnplugFailsHandlesAndNotifies) {
     sim::Simulation simulation;
     auto device = simulation.add<sim::KV4470Device>();

@@ -1,5 +1,7 @@
 #include "upgrade/app/CUsbApp.h"
 
+#include "platform/DisplayCheck.h"
+#include "platform/ProgramOptions.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
 #include "simulator/Simulation.h"
@@ -11,54 +13,75 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 std::string CUsbApp::Help() { return FlashlaneHelp(); }
 
 int CUsbApp::Run(int& argc, char** argv) {
     platform::UseLineBufferedTrace();
-    const std::vector<std::string> rawArguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string name = "flashlane";
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     // The registration switches end the program before any window, and need no display.
-    const ServerSwitch serverSwitch = FindServerSwitch(JoinCommandLine(rawArguments));
+    const ServerSwitch serverSwitch = FindServerSwitch(JoinCommandLine(arguments));
     if (serverSwitch != ServerSwitch::None) {
         QCoreApplication app(argc, argv);
         return RunServerSwitch(serverSwitch, QCoreApplication::applicationFilePath().toStdString());
     }
-    if (WantsHelp(rawArguments)) {
-        std::fputs(Help().c_str(), stdout);
-        return 0;
-    }
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Flashlane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/flashlane/flashlane.png")));
-
-    // Qt has taken its own options out of the arguments by now.
-    std::vector<std::string> arguments;
-    const QStringList appArguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < appArguments.size(); ++i) arguments.push_back(appArguments[i].toLocal8Bit().toStdString());
     std::string error;
     const auto options = ParseFlashlaneOptions(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "flashlane: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n\n%s", name.c_str(), error.c_str(), Help().c_str());
         return 2;
+    }
+    if (options->help) {
+        std::fputs(Help().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::fputs(platform::VersionLine(name).c_str(), stdout);
+        return 0;
     }
 
     std::unique_ptr<sim::Simulation> simulation;
     std::unique_ptr<platform::HidBackend> hidapi;
     platform::HidBackend* backend = nullptr;
     if (options->simulation.enabled) {
-        simulation = std::make_unique<sim::Simulation>(options->simulation);
+        sim::SimulationOptions withoutLog = options->simulation;
+        withoutLog.logFile.clear();
+        simulation = std::make_unique<sim::Simulation>(withoutLog);
+        const std::string& log = options->simulation.logFile;
+        if (!log.empty() && !simulation->backend().setLogFile(log)) {
+            std::fprintf(stderr, "%s: cannot write the report log %s: %s\n", name.c_str(), log.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
         backend = &simulation->backend();
-    } else {
+    }
+    if (!platform::DisplayExpected(arguments)) {
+        std::fputs(platform::NoDisplayMessage(name).c_str(), stderr);
+        return 1;
+    }
+
+    std::optional<QApplication> app;
+    {
+        platform::NoDisplayGuard guard(name);
+        app.emplace(argc, argv);
+    }
+    QApplication::setApplicationName(QStringLiteral("Flashlane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/flashlane/flashlane.png")));
+    if (!backend) {
         hidapi = std::make_unique<platform::HidapiBackend>();
         backend = hidapi.get();
     }
 
     CUsbDlg dialog(*backend);
-    if (!options->packagePath.empty()) dialog.setInitialPackagePath(QString::fromLocal8Bit(options->packagePath));
+    if (!options->packagePath.empty()) dialog.setInitialPackagePath(options->packagePath);
     dialog.exec();
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "upgrade/app/CUsbDlg.h"
 
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "upgrade/app/CAboutDlg.h"
 #include "upgrade/app/ElidedText.h"
+#include "upgrade/app/PathBytes.h"
 #include "widgets/TypedLengthLimit.h"
 #include "upgrade/app/UsbDlgLayout.h"
 #include "upgrade/core/UpgradeTool.h"
@@ -12,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
@@ -121,6 +122,16 @@ void CUsbDlg::createVisibleControls() {
     fpgaVersionText_ = Place(new QLabel(this), C::FpgaVersionText, "fpgaVersionText");
     for (QLabel* text : {mcuVersionText_, fpgaVersionText_}) text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // What a screen reader says: the labels name their fields, and the controls whose text
+    // says little get their purpose.
+    statusLabel_->setBuddy(statusText_);
+    statusText_->setAccessibleName(QStringLiteral("Status"));
+    packagePath_->setAccessibleName(QStringLiteral("Upgrade file"));
+    browseButton_->setAccessibleName(QStringLiteral("Choose the upgrade file"));
+    progress_->setAccessibleName(QStringLiteral("Upgrade progress"));
+    mcuVersionText_->setAccessibleName(QStringLiteral("Current MCU version"));
+    fpgaVersionText_->setAccessibleName(QStringLiteral("Current FPGA version"));
+
     connect(connectButton_, &QPushButton::clicked, this, &CUsbDlg::OnConnect);
     connect(disconnectButton_, &QPushButton::clicked, this, &CUsbDlg::OnDisconnect);
     connect(browseButton_, &QPushButton::clicked, this, &CUsbDlg::OnBrowse);
@@ -137,6 +148,7 @@ void CUsbDlg::createHiddenControls() {
     messageLog_ = new QPlainTextEdit(this);
     messageLog_->setObjectName(QStringLiteral("messageLog"));
     messageLog_->setReadOnly(true);
+    messageLog_->setAccessibleName(QStringLiteral("Message log"));
     messageLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     clearLogButton_ = new QPushButton(QStringLiteral("清  除"), this);
     clearLogButton_->setObjectName(QStringLiteral("clearLog"));
@@ -152,6 +164,8 @@ void CUsbDlg::createHiddenControls() {
         (*id.field)->setObjectName(QLatin1String(id.name));
         auto* label = new QLabel(QLatin1String(id.label), this);
         label->setObjectName(QLatin1String(id.name) + QStringLiteral("Label"));
+        label->setBuddy(*id.field);
+        (*id.field)->setAccessibleName(QLatin1String(id.label));
         hidden << *id.field << label;
     }
     mcuOption_ = new QRadioButton(QStringLiteral("MCU"), this);
@@ -169,7 +183,21 @@ void CUsbDlg::createHiddenControls() {
 
 void CUsbDlg::setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
 
-void CUsbDlg::setInitialPackagePath(const QString& path) { setPackagePathText(path.toStdString()); }
+void CUsbDlg::setInitialPackagePath(const std::string& path) { showPackagePath(path); }
+
+void CUsbDlg::showPackagePath(const std::string& bytes) {
+    packagePathBytes_ = bytes;
+    packagePathShown_ = PathText(bytes);
+    if (packagePathLimit_)
+        packagePathLimit_->setText(packagePathShown_);
+    else
+        packagePath_->setText(packagePathShown_);
+}
+
+std::string CUsbDlg::currentPackagePath() const {
+    const QString text = packagePath_->text();
+    return text == packagePathShown_ ? packagePathBytes_ : text.toStdString();
+}
 
 // --- window events -----------------------------------------------------------------------
 
@@ -248,7 +276,7 @@ void CUsbDlg::dragEnterEvent(QDragEnterEvent* event) {
 void CUsbDlg::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
+        if (url.isLocalFile()) paths << url.toLocalFile();  // PathBytes() finds an odd name's bytes
     OnDropFiles(paths);
     event->acceptProposedAction();
 }
@@ -284,7 +312,7 @@ void CUsbDlg::runOnWorker(Work work, std::function<void()> handler) {
     if (worker_.joinable()) worker_.join();  // the last one has returned already
     {
         std::lock_guard lock(copiesMutex_);
-        packagePathCopy_ = packagePath_->text().toStdString();
+        packagePathCopy_ = currentPackagePath();
         for (const auto field : {flashlane::IdField::Vid, flashlane::IdField::Pid, flashlane::IdField::Pvn})
             idFieldCopies_[field] = idField(field)->text().toStdString();
     }
@@ -327,15 +355,17 @@ void CUsbDlg::onUi(std::function<void()> change) {
 
 void CUsbDlg::OnBrowse() {
     const QString chosen = fileChooser_ ? fileChooser_(this) : QString();
-    if (!chosen.isEmpty()) setPackagePathText(chosen.toStdString());
-    // The chosen file must open for reading; a cancelled dialog chose nothing.
-    QFile file(chosen);
-    if (chosen.isEmpty() || !file.open(QIODevice::ReadOnly)) platform::ShowMessage(this, QStringLiteral("Please chose a file！"), kCaption);
+    const std::string bytes = chosen.isEmpty() ? std::string() : PathBytes(chosen);
+    if (!chosen.isEmpty()) showPackagePath(bytes);
+    // The chosen file must open for reading (without waiting on a FIFO); a cancelled
+    // dialog chose nothing.
+    if (chosen.isEmpty() || !platform::CanOpenRegularFile(bytes))
+        platform::ShowMessage(this, QStringLiteral("Please chose a file！"), kCaption);
 }
 
 void CUsbDlg::OnDropFiles(const QStringList& paths) {
     // The first file counts; a path is taken whole, however long.
-    if (!paths.isEmpty()) setPackagePathText(paths.front().toStdString());
+    if (!paths.isEmpty()) showPackagePath(PathBytes(paths.front()));
 }
 
 void CUsbDlg::OnClearLog() { messageLog_->clear(); }
@@ -397,7 +427,7 @@ void CUsbDlg::setFpgaVersionText(const std::string& text) {
 }
 
 std::string CUsbDlg::packagePathText() const {
-    if (onUiThread()) return packagePath_->text().toStdString();
+    if (onUiThread()) return currentPackagePath();
     std::lock_guard lock(copiesMutex_);
     return packagePathCopy_;
 }
@@ -407,12 +437,7 @@ void CUsbDlg::setPackagePathText(const std::string& text) {
         std::lock_guard lock(copiesMutex_);
         packagePathCopy_ = text;
     }
-    onUi([this, text = FromUtf8(text)] {
-        if (packagePathLimit_)
-            packagePathLimit_->setText(text);
-        else
-            packagePath_->setText(text);
-    });
+    onUi([this, text] { showPackagePath(text); });
 }
 
 void CUsbDlg::setProgressRange(int minimum, int maximum) {

@@ -52,8 +52,8 @@ public:
     using FileChooser = std::function<QString(QWidget* owner)>;
     void setFileChooser(FileChooser chooser);
 
-    // A path given on the command line (a package opened from the desktop).
-    void setInitialPackagePath(const QString& path);
+    // A path given on the command line (a package opened from the desktop), as its bytes.
+    void setInitialPackagePath(const std::string& path);
 
     // Handlers of the controls.
     void OnConnect();
@@ -82,6 +82,8 @@ public:
     void setStatusText(const std::string& text) override;
     void setMcuVersionText(const std::string& text) override;
     void setFpgaVersionText(const std::string& text) override;
+    // The path to open: the bytes of the file chosen, dropped or given on the command line
+    // while the field shows it, else the field's text in UTF-8.
     std::string packagePathText() const override;
     void setPackagePathText(const std::string& text) override;
     void setProgressRange(int minimum, int maximum) override;
@@ -126,6 +128,9 @@ private:
     void OnShowWindow();
     void appendLogNow(const QString& text);
     QLineEdit* idField(flashlane::IdField field) const;
+    // UI thread: the field shows `bytes` as text and the path keeps them.
+    void showPackagePath(const std::string& bytes);
+    std::string currentPackagePath() const;
 
     QGroupBox* usbGroup_ = nullptr;
     QPushButton* connectButton_ = nullptr;
@@ -135,6 +140,8 @@ private:
     QGroupBox* loadGroup_ = nullptr;
     QLineEdit* packagePath_ = nullptr;
     TypedLengthLimit* packagePathLimit_ = nullptr;
+    std::string packagePathBytes_;  // what the field shows as packagePathShown_
+    QString packagePathShown_;
     QPushButton* browseButton_ = nullptr;
     QPushButton* upgradeButton_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -1,22 +1,34 @@
 #include "upgrade/app/FlashlaneOptions.h"
 
+#include "platform/ProgramOptions.h"
 #include "simulator/BootloaderOptions.h"
+#include "upgrade/app/ServerSwitch.h"
 
 std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::string>& arguments, std::string& error) {
+    std::vector<std::string> withoutSwitches;
+    for (const auto& argument : arguments)
+        if (!IsServerSwitchWord(argument)) withoutSwitches.push_back(argument);
+    const auto outer = platform::ParseProgramOptions(withoutSwitches, error);
+    if (!outer) return std::nullopt;
+
     FlashlaneOptions options;
-    auto simulation = sim::ParseSimulationArguments(arguments, error);
+    options.help = outer->help;
+    options.version = outer->version;
+    if (!outer->words.empty()) {
+        const std::string& first = outer->words.front();
+        std::string ignored;
+        // "--simulate boot": a device list where a package goes.
+        if (outer->wordAfterSimulate == first && !first.ends_with(".fpk") &&
+            sim::ParseSimulationArguments({"--simulate=" + first}, ignored)) {
+            error = "unexpected argument '" + first + "' (devices follow --simulate after '=': --simulate=" + first + ")";
+            return std::nullopt;
+        }
+        options.packagePath = first;
+    }
+    auto simulation = sim::ParseSimulationArguments(outer->simulationArguments, error);
     if (!simulation) return std::nullopt;
     options.simulation = *simulation;
     sim::UseBootloaderByDefault(options.simulation);
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--sim-log") {
-            ++i;  // its file name is no package
-            continue;
-        }
-        if (argument.empty() || argument[0] == '-') continue;
-        if (options.packagePath.empty()) options.packagePath = argument;
-    }
     return options;
 }
 
@@ -40,6 +52,7 @@ std::string FlashlaneHelp() {
            "                        only as the last thing on the command line (any letter\n"
            "                        case).\n"
            "  -h, --help            Show this help and end.\n"
+           "  --version             Show the version and end.\n"
            "\n"
            "Demo and test mode. For Flashlane, --simulate without DEVICES is one \"boot\"\n"
            "converter, the simulated device that speaks the upgrade protocol:\n" +

@@ -1,6 +1,6 @@
 #pragma once
-// The command line of the window program (after the registration switches and after Qt has
-// taken its own options): the simulator options and an optional package to load.
+// The command line of the window program (after the registration switches): --help,
+// --version, the simulator options and the package to load.
 
 #include "simulator/Simulation.h"
 
@@ -9,13 +9,18 @@
 #include <vector>
 
 struct FlashlaneOptions {
+    bool help = false;
+    bool version = false;
     sim::SimulationOptions simulation;
-    std::string packagePath;  // the first argument that is no option; empty when none
+    // The first word that is no option, as the bytes given; empty when none. Further
+    // packages are passed over, as further files dropped on the window are.
+    std::string packagePath;
 };
 
-// `arguments` are those after the program name. Options the program does not know are
-// passed over, as the standard command-line parse does. nullopt, with `error` set, when a
-// simulator option is malformed. "--simulate" without devices means one boot converter.
+// `arguments` are those after the program name; Qt's own options (-platform, -style, ...)
+// pass, and so does a registration switch that is not last. nullopt, with `error` set,
+// for an unknown option or a malformed simulator option. "--simulate" without devices
+// means one boot converter.
 std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::string>& arguments, std::string& error);
 
 bool WantsHelp(const std::vector<std::string>& arguments);

@@ -24,6 +24,12 @@ ServerSwitch FindServerSwitch(const std::string& commandLine) {
     return ServerSwitch::None;
 }
 
+bool IsServerSwitchWord(const std::string& argument) {
+    if (argument.empty() || (argument[0] != '-' && argument[0] != '/')) return false;
+    const std::string_view token = std::string_view(argument).substr(1);
+    return EqualIgnoringCase(token, "RegServer") || EqualIgnoringCase(token, "UnregServer");
+}
+
 std::string JoinCommandLine(const std::vector<std::string>& arguments) {
     std::string line;
     for (size_t i = 0; i < arguments.size(); ++i) {

@@ -11,5 +11,8 @@ enum class ServerSwitch { None, Register, Unregister };
 
 // `commandLine` is the text after the program name.
 ServerSwitch FindServerSwitch(const std::string& commandLine);
+// Whether one argument is a registration switch ("-RegServer", "/unregserver", ...): one
+// that is not last on the line is passed over.
+bool IsServerSwitchWord(const std::string& argument);
 // The arguments after the program name, joined by single spaces into one line.
 std::string JoinCommandLine(const std::vector<std::string>& arguments);

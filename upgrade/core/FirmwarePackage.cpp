@@ -70,6 +70,8 @@ std::optional<std::string> CheckPackage(std::istream& file) {
     if (!ReadExactly(file, bytes, kMergeFileInfoSize)) return failWith("the header ends early");
     const MergeFileInfo header = ParseMergeFileInfo(bytes);
     at += kMergeFileInfoSize;
+    // Nothing to write: an upgrade from it would report a success that is none.
+    if (header.count <= 0) return failWith("it holds no image");
     if (header.count > kRecordSlots)
         return failWith("it holds " + std::to_string(header.count) + " images, at most " +
                         std::to_string(kRecordSlots) + " are allowed");
@@ -93,12 +95,18 @@ std::optional<std::string> CheckPackage(std::istream& file) {
 
 bool PackageReader::open(const std::string& path) {
     close();
-    file_.open(path, std::ios::binary);
-    return file_.is_open();
+    const platform::OpenedFile opened = platform::OpenRegularFile(path);
+    kind_ = opened.kind;
+    if (opened.fd < 0) return false;
+    buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(opened.fd, std::ios::in | std::ios::binary);
+    file_.rdbuf(buffer_.get());
+    file_.clear();
+    return true;
 }
 
 void PackageReader::close() {
-    if (file_.is_open()) file_.close();
+    file_.rdbuf(nullptr);
+    buffer_.reset();  // closes the file
     file_.clear();
 }
 

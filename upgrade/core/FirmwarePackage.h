@@ -3,9 +3,13 @@
 // followed directly by the image's data. Little-endian numbers; text fields end with a zero
 // byte when shorter than the field. The tool only reads packages.
 
+#include "platform/RegularFile.h"
+
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <ext/stdio_filebuf.h>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,7 +48,7 @@ std::string FieldText(const std::array<char, 32>& field);
 
 // Why a package cannot be upgraded from, checked before anything is sent: the header, a
 // record or an image's data end before the file does, more than 8 images, a negative size,
-// an image too large to number its blocks.
+// an image too large to number its blocks, no image at all.
 // nullopt when the package is sound. Reads the records, not the data; leaves the read
 // position where it was.
 std::optional<std::string> CheckPackage(std::istream& file);
@@ -52,8 +56,11 @@ std::optional<std::string> CheckPackage(std::istream& file);
 // One package opened for binary reading, consumed strictly front to back.
 class PackageReader {
 public:
+    // Opens the file at `path` (its bytes as given) without blocking on it. False when it
+    // cannot be opened or is no regular file: openedKind() then tells which.
     bool open(const std::string& path);
-    bool isOpen() const { return file_.is_open(); }
+    bool isOpen() const { return buffer_ != nullptr; }
+    platform::FileKind openedKind() const { return kind_; }
     void close();
     std::istream& stream() { return file_; }
 
@@ -71,7 +78,9 @@ public:
     bool SkipImageData(const SingleFileInfo& record);
 
 private:
-    std::ifstream file_;
+    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
+    std::istream file_{nullptr};
+    platform::FileKind kind_ = platform::FileKind::Missing;
 };
 
 }  // namespace flashlane

@@ -101,6 +101,16 @@ void UpgradeLink::cancelReads() {
     if (read) read->cancelRead();
 }
 
+void UpgradeLink::expectDeparture() {
+    std::lock_guard lock(mutex_);
+    expectedDeparture_ = generation_;
+}
+
+bool UpgradeLink::departureExpected(uint64_t generation) const {
+    std::lock_guard lock(mutex_);
+    return generation != 0 && expectedDeparture_ == generation;
+}
+
 uint64_t UpgradeLink::generation() const {
     std::lock_guard lock(mutex_);
     return generation_;

@@ -80,6 +80,11 @@ public:
     // Cancels reads on the current read handle but keeps it. Any thread.
     void cancelReads();
 
+    // The device of the current connection is about to leave the bus because the upgrade
+    // told it to (the restart into its loader): its removal is no disconnect to show.
+    void expectDeparture();
+    bool departureExpected(uint64_t generation) const;
+
     // Goes up with every connect(): a notice about an earlier connection can tell that it
     // is stale.
     uint64_t generation() const;
@@ -124,6 +129,7 @@ private:
     std::shared_ptr<platform::HidHandle> writeHandle_;
     std::string identity_;
     uint64_t generation_ = 0;
+    uint64_t expectedDeparture_ = 0;  // a generation; 0: none (generations start at 1)
     int pauses_ = 0;
     bool monitorReading_ = false;
     bool writeCompleted_ = false;

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 namespace flashlane {
@@ -130,9 +129,11 @@ int McuSequence(ToolContext& context, PackageReader& package, const SingleFileIn
     StepRunner steps(context);
     platform::Trace("mcu 1\n");
     if (!steps.command(iap::kMcuEnter)) return iap::kMcuEnter;
+    // The converter restarts into its loader and comes back as a new device: leaving the
+    // bus now is no disconnect.
+    context.link.expectDeparture();
     steps.log(kStarted);
     Tick(context, ticker);
-    // The converter restarts into its loader and comes back as a new device.
     steps.wait(context.timing.rescanWait);
     ScanAndOpenDevice(context, ScanVariant::Rescan);
 
@@ -144,8 +145,8 @@ int McuSequence(ToolContext& context, PackageReader& package, const SingleFileIn
 
     {
         // The package must still be there; the data keep coming from the first opening.
-        std::ifstream again(context.state.packagePath, std::ios::binary);
-        if (!again.is_open()) return kErrorReopenPackage;
+        PackageReader again;
+        if (!again.open(context.state.packagePath)) return kErrorReopenPackage;
     }
 
     uint8_t chunk[kChunkSize];
@@ -231,6 +232,12 @@ void OnUpgrade(ToolContext& context) {
         return;
     }
     if (!package.open(context.state.packagePath)) {
+        const platform::FileKind kind = package.openedKind();
+        if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
+            // Opening a FIFO or a device could wait for ever; a directory is no package.
+            RefusePackage(context, package, std::string("it is ") + platform::FileKindText(kind) + ", not a file");
+            return;
+        }
         platform::Trace("Open file failure\n");
         ui.showMessage(UiMessage{"Open file failed", {}});
         EndEarly(context, package);

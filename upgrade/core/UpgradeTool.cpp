@@ -79,8 +79,10 @@ void UpgradeTool::noteLinkLost(uint64_t generation) {
 }
 
 void UpgradeTool::finishRemoval(uint64_t generation) {
-    // A rescan since the removal has opened the device anew: that connection stays.
-    if (link_.closeHandlesOf(generation)) ShowDisconnected(context_.ui);
+    // A rescan since the removal has opened the device anew: that connection stays. The
+    // restart that the upgrade asked for changes nothing on show: the upgrade's rescan
+    // alone sets the status.
+    if (link_.closeHandlesOf(generation) && !link_.departureExpected(generation)) ShowDisconnected(context_.ui);
 }
 
 void UpgradeTool::OnConnect() {

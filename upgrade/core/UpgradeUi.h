@@ -39,6 +39,7 @@ public:
     virtual void setStatusText(const std::string& text) = 0;
     virtual void setMcuVersionText(const std::string& text) = 0;
     virtual void setFpgaVersionText(const std::string& text) = 0;
+    // The package path as the bytes to open (a file name need not be UTF-8).
     virtual std::string packagePathText() const = 0;
     virtual void setPackagePathText(const std::string& text) = 0;
     virtual void setProgressRange(int minimum, int maximum) = 0;

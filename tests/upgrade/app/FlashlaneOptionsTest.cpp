@@ -12,8 +12,8 @@ TEST(FlashlaneOptionsTest, PackageIsTheFirstArgumentThatIsNoOption) {
         {{}, ""},
         {{"/tmp/fw.fpk"}, "/tmp/fw.fpk"},
         {{"--simulate", "fw.fpk", "other.fpk"}, "fw.fpk"},
-        {{"--sim-log", "log.txt", "fw.fpk"}, "fw.fpk"},  // the log's file name is no package
-        {{"--sim-log=log.txt", "fw.fpk"}, "fw.fpk"},
+        {{"--simulate", "--sim-log", "log.txt", "fw.fpk"}, "fw.fpk"},  // the log's file name is no package
+        {{"--simulate", "--sim-log=log.txt", "fw.fpk"}, "fw.fpk"},
         {{"-RegServer", "x"}, "x"},  // a switch that is not last is passed over
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 #include "simulator/Simulation.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/upgrade/core/FpkWriter.h"
 #include "upgrade/app/CUsbDlg.h"
 #include "upgrade/app/UsbDlgLayout.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -262,6 +267,8 @@ TEST_F(UsbDlgTest, TheCloseBoxDisconnectsButEnterAndEscEndWithoutIt) {
 TEST_F(UsbDlgTest, BrowseTakesTheChosenPathAndComplainsWhenItDoesNotOpen) {
     makeWindow();
     const QString package = QString::fromStdString(fpk::Write(fpk::TempPath("browse.fpk"), fpk::Package{}));
+    const QString fifo = QString::fromStdString(fpk::TempPath("browse-fifo.fpk"));
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
     const struct {
         QString chosen;
         QString pathAfter;
@@ -271,6 +278,7 @@ TEST_F(UsbDlgTest, BrowseTakesTheChosenPathAndComplainsWhenItDoesNotOpen) {
         {QString(), package, true},  // cancelled: the path stays
         {package + ".missing", package + ".missing", true},
         {QDir::tempPath(), QDir::tempPath(), true},  // a directory is no file
+        {fifo, fifo, true},                          // nor is a FIFO, which is not waited on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -286,7 +294,38 @@ TEST_F(UsbDlgTest, BrowseTakesTheChosenPathAndComplainsWhenItDoesNotOpen) {
             EXPECT_EQ(messages.shown().size(), before);
         }
     }
-    EXPECT_EQ(chooserCalls, 4);
+    EXPECT_EQ(chooserCalls, 5);
+}
+
+// A file name that is not valid UTF-8 is opened as the bytes it is, whichever way it came:
+// the command line, the file dialog (which shows it with U+FFFD) or a drop.
+TEST_F(UsbDlgTest, PackageWhoseNameIsNotUtf8IsTheOneOpened) {
+    simulation.addBootloader(FastLoader());
+    makeWindow();
+    click("connect");
+    const std::string directory = fpk::TempPath("odd-names");
+    std::filesystem::create_directory(directory);
+    const std::string bytes = directory + "/caf\xe9.fpk";
+    fpk::Write(bytes, {.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(600, 1)}}});
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(bytes));
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    const std::function<void()> ways[] = {
+        [&] { dialog->setInitialPackagePath(bytes); },
+        [&] {
+            chosenFile = shown;
+            click("browse");
+        },
+        [&] { drop({shown}); },
+    };
+    for (const auto& way : ways) {
+        const size_t before = messages.shown().size();
+        way();
+        EXPECT_EQ(path()->text(), shown);
+        click("upgrade");
+        waitIdle();
+        ASSERT_EQ(messages.shown().size(), before + 1);
+        EXPECT_EQ(messages.shown().back().text, "Upgrade success, please restart device");
+    }
 }
 
 TEST_F(UsbDlgTest, TypingIsLimitedToOneCharacterButDroppedPathsAreTakenWhole) {
@@ -465,3 +504,11 @@ TEST_F(UsbDlgTest, ACloseRequestDuringAVersionQueryIsCarriedOutWhenItHasEnded) {
 }
 
 }  // namespace
+
+TEST_F(UsbDlgTest, EveryControlHasAnAccessibleNameAndLabelsNameTheirFields) {
+    makeWindow();
+    EXPECT_EQ(ControlsWithoutName(dialog.get()), std::vector<std::string>{});
+    EXPECT_EQ(AccessibleName(child<QPushButton>("browse")), "Choose the upgrade file");
+    EXPECT_EQ(AccessibleName(child<QLineEdit>("vid")), "VID");
+    EXPECT_EQ(child<QLabel>("statusLabel")->buddy(), child<QLabel>("statusText"));
+}

@@ -21,7 +21,11 @@ public:
         std::lock_guard lock(mutex_);
         posted_.push_back(std::move(task));
     }
-    void setStatusText(const std::string& text) override { status = text; }
+    void setStatusText(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        status = text;
+        statuses_.push_back(text);
+    }
     void setMcuVersionText(const std::string& text) override { mcuVersion = text; }
     void setFpgaVersionText(const std::string& text) override { fpgaVersion = text; }
     std::string packagePathText() const override { return packagePath; }
@@ -57,6 +61,11 @@ public:
         const auto lines = log();
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
+    // Every status text set so far, in order.
+    std::vector<std::string> statuses() const {
+        std::lock_guard lock(mutex_);
+        return statuses_;
+    }
     void clearLog() {
         std::lock_guard lock(mutex_);
         log_.clear();
@@ -75,5 +84,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> log_;
+    std::vector<std::string> statuses_;
     std::deque<std::function<void()>> posted_;
 };

@@ -127,8 +127,8 @@ TEST(FirmwarePackage, DamagedPackagesAreRefusedWithTheirReason) {
     } cases[] = {
         {"sound", with([](auto&) {}), nullptr},
         {"trailing bytes", with([](auto& p) { p.trailing.assign(100, 0xEE); }), nullptr},
-        {"count 0", with([](auto& p) { p.count = 0; }), nullptr},
-        {"negative count", with([](auto& p) { p.count = -5; }), nullptr},
+        {"count 0", with([](auto& p) { p.count = 0; }), "it holds no image"},
+        {"negative count", with([](auto& p) { p.count = -5; }), "it holds no image"},
         {"eight images", with([&](auto& p) { p.images.assign(8, image); }), nullptr},
         {"empty file", with([](auto& p) { p.cutTo = 0; }), "the header ends early"},
         {"header cut", with([](auto& p) { p.cutTo = 71; }), "the header ends early"},

@@ -3,7 +3,13 @@
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/UpgradeProcedure.h"
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace flashlane;
 using std::chrono::milliseconds;
@@ -142,13 +148,57 @@ TEST_F(Upgrade, McuImageTracesItsSteps) {
     EXPECT_EQ(trace.find("tempLen"), std::string::npos);
 }
 
-TEST_F(Upgrade, EmptyPackageQueriesTheVersionAndSucceeds) {
+TEST_F(Upgrade, PackageWithoutImagesIsRefusedBeforeAnythingIsSent) {
+    // Nothing would be written, and a success would be reported. A large file of zeros
+    // (count 0) is such a package.
     auto device = connect();
-    choose({.count = 0, .images = {Fpga(100, 1)}});
-    upgrade();
-    EXPECT_EQ(ui.progress, (std::vector<int>{20, 30, 100}));
-    expectSuccessMessage();
-    EXPECT_EQ(device->framesReceived(), 1);
+    for (const int32_t count : {0, -1}) {
+        ui.messages.clear();
+        choose({.count = count, .images = {Fpga(100, 1)}});
+        upgrade();
+        ASSERT_EQ(ui.messages.size(), 1u) << count;
+        EXPECT_EQ(ui.messages[0].text, "Invalid upgrade file: it holds no image.");
+        EXPECT_TRUE(ui.progress.empty());
+        EXPECT_EQ(link().transferBusy.load(), 0);
+    }
+    EXPECT_EQ(device->framesReceived(), 0);
+}
+
+TEST_F(Upgrade, PathThatIsNoRegularFileIsRefusedAtOnce) {
+    auto device = connect();
+    const std::string fifo = fpk::TempPath("fifo.fpk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string directory = fpk::TempPath("directory.fpk");
+    std::filesystem::create_directory(directory);
+    const std::string device_link = fpk::TempPath("null.fpk");
+    std::filesystem::create_symlink("/dev/null", device_link);
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {fifo, "Invalid upgrade file: it is a FIFO, not a file."},
+        {directory, "Invalid upgrade file: it is a directory, not a file."},
+        {device_link, "Invalid upgrade file: it is a device, not a file."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        ui.packagePath = c.path;
+        std::atomic<bool> done{false};
+        std::thread upgrading([&] {
+            upgrade();
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(5));
+        const bool blocked = !done;
+        if (blocked) ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK));  // lets a blocked open go on
+        upgrading.join();
+        EXPECT_FALSE(blocked) << c.path;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.path;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(link().transferBusy.load(), 0);
+    }
+    EXPECT_EQ(device->framesReceived(), 0);
 }
 
 TEST_F(Upgrade, InIapModeFpgaImagesAreSkipped) {
@@ -213,6 +263,7 @@ TEST_F(Upgrade, DamagedPackagesAreRefusedBeforeAnythingIsSent) {
         {{.images = {image}, .cutTo = 72 + 44 + 100}, "Invalid upgrade file: the data of image 1 end early."},
         {{.images = {{"mcu", 1, -512, 0, {}}}}, "Invalid upgrade file: the size of image 1 is negative."},
         {{.images = {image}, .cutTo = 40}, "Invalid upgrade file: the header ends early."},
+        {{.count = 0, .images = {}}, "Invalid upgrade file: it holds no image."},
     };
     for (const auto& c : cases) {
         ui.messages.clear();

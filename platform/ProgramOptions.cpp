@@ -1,0 +1,75 @@
+#include "platform/ProgramOptions.h"
+
+#include "platform/QtOwnOptions.h"
+#include "platform/Version.h"
+
+#include <QCommandLineParser>
+
+namespace platform {
+
+namespace {
+
+// Latin-1 keeps every byte as one character and gives it back unchanged.
+QString FromBytes(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+}  // namespace
+
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& arguments, std::string& error) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption simulate(QStringLiteral("simulate"));
+    const QCommandLineOption simLog(QStringLiteral("sim-log"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, version, simulate, simLog});
+    AddQtOwnOptions(parser);
+
+    ProgramOptions options;
+    QStringList list{QStringLiteral("program")};
+    bool optionsEnded = false;  // after "--" every argument is a word
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        optionsEnded = optionsEnded || argument == "--";
+        const std::string name = optionsEnded ? "" : argument.substr(0, argument.find('='));
+        if (name == "--simulate" || name == "-simulate") {
+            if (argument.size() == name.size() + 1) {
+                error = "--simulate= names no device (--simulate alone gives the default set)";
+                return std::nullopt;
+            }
+            if (argument.size() > name.size()) {
+                // The parser knows --simulate as a switch; its device list is the simulator's.
+                options.simulationArguments.push_back("--simulate" + argument.substr(name.size()));
+                list << QStringLiteral("--simulate");
+                continue;
+            }
+            options.simulationArguments.push_back("--simulate");
+            if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) options.wordAfterSimulate = arguments[i + 1];
+        }
+        list << FromBytes(argument);
+    }
+    if (!parser.parse(list)) {
+        error = ToBytes(parser.errorText());
+        return std::nullopt;
+    }
+    options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
+    options.simulate = parser.isSet(simulate);
+    options.simLog = parser.isSet(simLog);
+    if (options.simLog) {
+        if (!options.simulate) {
+            error = "--sim-log needs --simulate: only simulated converters are logged";
+            return std::nullopt;
+        }
+        const QStringList files = parser.values(simLog);
+        options.simulationArguments.push_back("--sim-log=" + ToBytes(files.back()));
+    }
+    for (const QString& word : parser.positionalArguments()) options.words.push_back(ToBytes(word));
+    return options;
+}
+
+std::string VersionLine(const std::string& program) { return program + " " + kVersion + "\n"; }
+
+}  // namespace platform

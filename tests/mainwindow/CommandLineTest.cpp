@@ -1,0 +1,60 @@
+// The control panel's command line, run as the program: exit status and message of each.
+// Without a display, so that no window opens; a command line that parses then ends at the
+// display check with status 1.
+
+#include "platform/DisplayCheck.h"
+#include "platform/Version.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kProgram = KORVENTA_USB_CONTROL;
+
+TEST(ControlPanelCommandLine, ExitStatusAndMessageOfEachCommandLine) {
+    const std::string noDisplay = platform::NoDisplayMessage("korventa-usb-control");
+    const std::string usage = "Usage: " + kProgram;
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // contained in standard output
+        std::string err;  // contained in standard error
+    } cases[] = {
+        {{"--bogus"}, 2, "", ": Unknown option 'bogus'.\n\n" + usage},
+        {{"--simluate"}, 2, "", "Unknown option 'simluate'."},
+        {{"--simulate", "kv4470"}, 2, "",
+         "unexpected argument 'kv4470' (devices follow --simulate after '=': --simulate=kv4470)\n\n" + usage},
+        {{"stray"}, 2, "", "unexpected argument 'stray'\n"},
+        {{"--simulate="}, 2, "", "--simulate= names no device"},
+        {{"--sim-log", "/tmp/reports.txt"}, 2, "", "--sim-log needs --simulate"},
+        {{"--simulate", "--sim-log"}, 2, "", "Missing value after '--sim-log'."},
+        {{"--simulate=kv9999"}, 2, "", "unknown model 'kv9999' (kv4470, kv6581, kv6580 or boot"},
+        {{"--simulate", "--sim-log", "/nonexistent-directory/reports.txt"}, 2, "",
+         "cannot write the report log /nonexistent-directory/reports.txt: No such file or directory\n"},
+        {{"--version"}, 0, std::string("korventa-usb-control ") + platform::kVersion + "\n", ""},
+        {{"--help"}, 0, "  --version ", ""},
+        {{"-platform", "offscreen", "-h"}, 0, "--simulate='kv4470:name=Rack A,kv6580:dip=off'", ""},
+        {{"--simulate"}, 1, "", noDisplay},
+        {{"--simulate=kv4470:name=Rack A", "--sim-log", "/dev/full"}, 1, "", noDisplay},
+        {{"-platform", "xcb"}, 1, "", noDisplay},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunWithoutDisplay(kProgram, c.arguments);
+        const std::string line = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\n" << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\n" << run.err;
+        if (c.status == 1) EXPECT_EQ(run.err, noDisplay) << line;  // one line, nothing else
+        if (c.status != 2) EXPECT_EQ(run.err.find("Usage"), std::string::npos) << line;
+    }
+}
+
+TEST(ControlPanelCommandLine, DisplayThatDoesNotAnswerEndsWithTheLineNotAnAbort) {
+    // A display server named but not there: Qt would end the program with an abort (134).
+    const ProgramRun run = RunWithoutDisplay(kProgram, {"--simulate"}, {{"DISPLAY", ":197"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, platform::NoDisplayMessage("korventa-usb-control"));
+}
+
+}  // namespace

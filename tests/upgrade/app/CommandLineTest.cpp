@@ -1,0 +1,56 @@
+// Flashlane's command line, run as the program: exit status and message of each. Without
+// a display, so that no window opens; a command line that parses then ends at the display
+// check with status 1.
+
+#include "platform/DisplayCheck.h"
+#include "platform/Version.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kProgram = FLASHLANE_PROGRAM;
+
+TEST(FlashlaneCommandLine, ExitStatusAndMessageOfEachCommandLine) {
+    const std::string noDisplay = platform::NoDisplayMessage("flashlane");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // contained in standard output
+        std::string err;  // contained in standard error
+    } cases[] = {
+        {{"--bogus"}, 2, "", "flashlane: Unknown option 'bogus'.\n\nUsage: flashlane"},
+        {{"--simluate", "fw.fpk"}, 2, "", "Unknown option 'simluate'."},
+        {{"--simulate=boot9"}, 2, "", "unknown model 'boot9' (kv4470, kv6581, kv6580 or boot"},
+        {{"--simulate", "boot:iap"}, 2, "",
+         "unexpected argument 'boot:iap' (devices follow --simulate after '=': --simulate=boot:iap)"},
+        {{"--simulate="}, 2, "", "--simulate= names no device"},
+        {{"--sim-log", "/tmp/reports.txt", "fw.fpk"}, 2, "", "--sim-log needs --simulate"},
+        {{"--simulate", "--sim-log", "/nonexistent-directory/reports.txt"}, 2, "",
+         "cannot write the report log /nonexistent-directory/reports.txt"},
+        {{"-RegServer", "--bogus"}, 2, "", "Unknown option 'bogus'."},  // the switch is not last
+        {{"--version"}, 0, std::string("flashlane ") + platform::kVersion + "\n", ""},
+        {{"--help"}, 0, "  --version ", ""},
+        {{"-style", "Fusion", "--help"}, 0, "RegServer", ""},
+        {{"--simulate", "fw.fpk"}, 1, "", noDisplay},
+        {{"/RegServer", "--simulate=boot:iap", "caf\xe9.fpk"}, 1, "", noDisplay},
+        {{"--simulate", "--sim-log=/dev/full"}, 1, "", noDisplay},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunWithoutDisplay(kProgram, c.arguments);
+        const std::string line = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\n" << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\n" << run.err;
+        if (c.status == 1) EXPECT_EQ(run.err, noDisplay) << line;  // one line, nothing else
+    }
+}
+
+TEST(FlashlaneCommandLine, DisplayThatDoesNotAnswerEndsWithTheLineNotAnAbort) {
+    const ProgramRun run = RunWithoutDisplay(kProgram, {"--simulate"}, {{"DISPLAY", ":197"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, platform::NoDisplayMessage("flashlane"));
+}
+
+}  // namespace
