@@ -2,10 +2,13 @@
 // The control panel's 577-byte output report and its five builders. Every builder sets all
 // 577 bytes of the buffer and returns the number of bytes to send (always 577).
 
+#include "devicelink/ReportEnvelope.h"
+
 #include <cstddef>
 #include <cstdint>
 
-constexpr int kCommandFrameSize = 577;
+// The report size of the envelope: one constant for every frame of both programs.
+constexpr int kCommandFrameSize = static_cast<int>(envelope::kReportSize);
 
 // Where the builders put their bytes: the command area starts at byte 17.
 namespace frame {

@@ -2,12 +2,14 @@
 // The two output reports of the upgrade protocol. Both use the shared report envelope
 // (577 bytes, A5 6C, length field, 81 01 03, 16-bit additive checksum, end marker 0xAE).
 
+#include "devicelink/ReportEnvelope.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace flashlane {
 
-constexpr size_t kIapReportSize = 577;
+constexpr size_t kIapReportSize = envelope::kReportSize;
 constexpr size_t kIapMaxBlockData = 512;
 constexpr size_t kIapCommandOffset = 17;
 constexpr size_t kIapBlockNumberOffset = 8;
