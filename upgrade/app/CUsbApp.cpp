@@ -2,7 +2,7 @@
 
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 #include "upgrade/app/CUsbDlg.h"
 #include "upgrade/app/FlashlaneOptions.h"
 #include "upgrade/app/SelfRegistration.h"
@@ -46,11 +46,11 @@ int CUsbApp::Run(int& argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<sim::Simulation> simulation;
+    std::unique_ptr<sim::LoaderSimulation> simulation;
     std::unique_ptr<platform::HidBackend> hidapi;
     platform::HidBackend* backend = nullptr;
     if (options->simulation.enabled) {
-        simulation = std::make_unique<sim::Simulation>(options->simulation);
+        simulation = std::make_unique<sim::LoaderSimulation>(options->simulation);
         backend = &simulation->backend();
     } else {
         hidapi = std::make_unique<platform::HidapiBackend>();

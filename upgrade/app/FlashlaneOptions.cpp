@@ -1,13 +1,10 @@
 #include "upgrade/app/FlashlaneOptions.h"
 
-#include "simulator/BootloaderOptions.h"
-
 std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::string>& arguments, std::string& error) {
     FlashlaneOptions options;
-    auto simulation = sim::ParseSimulationArguments(arguments, error);
+    auto simulation = sim::ParseLoaderSimulationArguments(arguments, error);
     if (!simulation) return std::nullopt;
     options.simulation = *simulation;
-    sim::UseBootloaderByDefault(options.simulation);
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--sim-log") {
@@ -43,5 +40,5 @@ std::string FlashlaneHelp() {
            "\n"
            "Demo and test mode. For Flashlane, --simulate without DEVICES is one \"boot\"\n"
            "converter, the simulated device that speaks the upgrade protocol:\n" +
-           sim::SimulationHelp();
+           sim::LoaderSimulationHelp();
 }

@@ -2,14 +2,14 @@
 // The command line of the window program (after the registration switches and after Qt has
 // taken its own options): the simulator options and an optional package to load.
 
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 struct FlashlaneOptions {
-    sim::SimulationOptions simulation;
+    sim::LoaderSimulationOptions simulation;
     std::string packagePath;  // the first argument that is no option; empty when none
 };
 
