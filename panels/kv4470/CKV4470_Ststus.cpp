@@ -1,17 +1,13 @@
 #include "panels/kv4470/CKV4470_Ststus.h"
 
-#include "panels/common/DipSwitchMessage.h"
-#include "panels/common/NameField.h"
 #include "converters/kv4470/KV4470Texts.h"
 #include "converters/common/ModelTransactions.h"
 #include "converters/common/PcControlCheck.h"
 #include "converters/kv4470/KV4470Model.h"
 #include "converters/common/NameRules.h"
-#include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
 #include "widgets/SkinButtonSetups.h"
-#include "widgets/TypedLengthLimit.h"
 
 #include <QLineEdit>
 

@@ -2,20 +2,16 @@
 
 #include "devicelink/Transactions.h"
 #include "converters/common/ModelTransactions.h"
-#include "panels/common/DipSwitchMessage.h"
-#include "panels/common/NameField.h"
 #include "panels/common/PageLists.h"
 #include "converters/kv6580/KV6580Commands.h"
 #include "converters/kv6580/KV6580ScalingCodes.h"
 #include "converters/kv6580/KV6580Texts.h"
 #include "converters/kv6580/KV6580Model.h"
 #include "converters/common/NameRules.h"
-#include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
 #include "widgets/Scale.h"
 #include "widgets/SkinButtonSetups.h"
-#include "widgets/TypedLengthLimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

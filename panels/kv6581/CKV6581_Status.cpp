@@ -1,17 +1,13 @@
 #include "panels/kv6581/CKV6581_Status.h"
 
-#include "panels/common/DipSwitchMessage.h"
-#include "panels/common/NameField.h"
 #include "converters/kv6581/KV6581Texts.h"
 #include "converters/common/ModelTransactions.h"
 #include "converters/common/PcControlCheck.h"
 #include "converters/kv6581/KV6581Model.h"
 #include "converters/common/NameRules.h"
-#include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
 #include "widgets/SkinButtonSetups.h"
-#include "widgets/TypedLengthLimit.h"
 
 #include <QLineEdit>
 
