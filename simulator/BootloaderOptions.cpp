@@ -1,7 +1,6 @@
 #include "simulator/BootloaderOptions.h"
 
 #include "simulator/OptionText.h"
-#include "simulator/Simulation.h"
 
 #include <vector>
 
@@ -91,12 +90,13 @@ std::string BootloaderHelp() {
            "                        @N for one block), e.g. boot:as=2ee4:001a:noreply=41@3.\n";
 }
 
-void UseBootloaderByDefault(SimulationOptions& options) {
-    if (!options.enabled || !options.devices.empty()) return;
-    DeviceSetup setup;
-    setup.model = "boot";
-    setup.boot = BootloaderSetup{};
-    options.devices.push_back(setup);
+std::optional<BootloaderSetup> ParseBootDevice(const std::string& text, std::string& error) {
+    const auto colon = text.find(':');
+    if (text.substr(0, colon) != "boot") {
+        error = "unknown device '" + text.substr(0, colon) + "' (the upgrade tool's device is boot)";
+        return std::nullopt;
+    }
+    return ParseBootloaderOptions(colon == std::string::npos ? "" : text.substr(colon + 1), error);
 }
 
 }  // namespace sim

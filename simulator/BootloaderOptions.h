@@ -13,15 +13,13 @@
 
 namespace sim {
 
-struct SimulationOptions;
-
 // Parses the options after "boot" (the text after the first ':', possibly empty).
 std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, std::string& error);
 
+// One device of the DEVICES list that must be a "boot" device: "boot[:OPTION]...".
+std::optional<BootloaderSetup> ParseBootDevice(const std::string& text, std::string& error);
+
 // The help lines for the boot device.
 std::string BootloaderHelp();
-
-// For the upgrade tool: "--simulate" without devices means one bootloader converter.
-void UseBootloaderByDefault(SimulationOptions& options);
 
 }  // namespace sim

@@ -34,12 +34,6 @@ std::string ModelNames() {
     return names;
 }
 
-// An interface that answers nothing: the foreign HID devices.
-class QuietDevice : public platform::SimulatedDevice {
-public:
-    std::vector<Reply> onOutputReport(std::span<const uint8_t>) override { return {}; }
-};
-
 }  // namespace
 
 std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string& error) {
@@ -47,8 +41,7 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
     DeviceSetup setup;
     setup.model = fields.empty() ? "" : fields[0];
     if (setup.model == "boot") {
-        const auto colon = text.find(':');
-        setup.boot = ParseBootloaderOptions(colon == std::string::npos ? "" : text.substr(colon + 1), error);
+        setup.boot = ParseBootDevice(text, error);
         if (!setup.boot) return std::nullopt;
         return setup;
     }
@@ -102,26 +95,15 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
 }
 
 std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std::string>& args, std::string& error) {
+    const auto arguments = ReadSimulationArguments(args, error);
+    if (!arguments) return std::nullopt;
     SimulationOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--simulate" || arg.rfind("--simulate=", 0) == 0) {
-            options.enabled = true;
-            if (arg == "--simulate") continue;
-            for (const auto& device : SplitText(arg.substr(11), ',')) {
-                auto setup = ParseDeviceSetup(device, error);
-                if (!setup) return std::nullopt;
-                options.devices.push_back(*setup);
-            }
-        } else if (arg == "--sim-log") {
-            if (i + 1 >= args.size()) {
-                error = "--sim-log needs a file name";
-                return std::nullopt;
-            }
-            options.logFile = args[++i];
-        } else if (arg.rfind("--sim-log=", 0) == 0) {
-            options.logFile = arg.substr(10);
-        }
+    options.enabled = arguments->enabled;
+    options.logFile = arguments->logFile;
+    for (const auto& device : arguments->devices) {
+        auto setup = ParseDeviceSetup(device, error);
+        if (!setup) return std::nullopt;
+        options.devices.push_back(*setup);
     }
     return options;
 }
@@ -145,24 +127,16 @@ std::string SimulationHelp() {
            "                        HDMI and AV inputs, e.g. hdmi=255 for no signal).\n"
            "                        Quote a list with spaces for the shell:\n"
            "                        --simulate='kv4470:name=Rack A,kv6580:dip=off'\n" +
-           BootloaderHelp() +
-           "  --sim-log FILE        Write every simulated report in and out to FILE,\n"
-           "                        one line of hex bytes per report.\n";
+           BootloaderHelp() + SimulationLogHelp();
 }
 
-Simulation::Simulation() : backend_(std::make_shared<platform::SimulatedBackend>()) {}
+Simulation::Simulation() = default;
 
-Simulation::Simulation(const SimulationOptions& options) : Simulation() {
-    if (!options.logFile.empty() && !backend_->setLogFile(options.logFile))
-        std::fprintf(stderr, "cannot write the report log %s\n", options.logFile.c_str());
-    // Converters for the upgrade tool come first: it takes the first matching interface.
-    bool withLoader = false;
+Simulation::Simulation(const SimulationOptions& options) : LoaderSimulation(options.logFile) {
+    std::vector<BootloaderSetup> loaders;
     for (const auto& setup : options.devices)
-        if (setup.boot) {
-            addBootloader(*setup.boot);
-            withLoader = true;
-        }
-    addForeignInterfaces(!withLoader);
+        if (setup.boot) loaders.push_back(*setup.boot);
+    plugLoadersAndForeign(loaders);
     if (options.devices.empty()) {
         for (const ConverterModel* model : ModelTable()) {
             DeviceSetup setup;
@@ -190,13 +164,6 @@ uint8_t Simulation::DefaultInputFormat(uint16_t model) {
     }
 }
 
-std::string Simulation::InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance) {
-    char path[160];
-    std::snprintf(path, sizeof path, "\\\\?\\hid#vid_%04x&pid_%04x#7&%x&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-                  vid, pid, instance);
-    return path;
-}
-
 std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& setup) {
     auto device = MakeConverter(setup.model);
     if (!device) return nullptr;
@@ -214,39 +181,11 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     info.vendorId = 0x0483;
     info.productId = 0x5750;
     info.versionNumber = device->model();
-    info.interfacePath = InterfacePath(info.vendorId, info.productId, nextInstance_);
-    nextInstance_ += 0x1111;
+    info.interfacePath = InterfacePath(info.vendorId, info.productId, takeInstance());
     const std::string path = backend_->plug(info, device, setup.permissionDenied);  // a hidraw node
     device->attach(backend_.get(), path);
     converters_.push_back(device);
     return device;
-}
-
-std::shared_ptr<BootloaderDevice> Simulation::addBootloader(const BootloaderSetup& setup) {
-    auto device = BootloaderDevice::Plug(backend_, setup, nextInstance_);
-    nextInstance_ += 0x1111;
-    bootloaders_.push_back(device);
-    return device;
-}
-
-void Simulation::addForeignInterfaces(bool withUnknownModel) {
-    const struct {
-        uint16_t vid, pid, version;
-    } foreign[] = {
-        {0x046D, 0xC077, 0x7200},  // a mouse
-        {0x0483, 0x5750, 4},       // right IDs, no converter model
-        {0x0000, 0x0000, 1},       // IDs of 0
-    };
-    for (const auto& f : foreign) {
-        if (f.version == 4 && !withUnknownModel) continue;
-        platform::HidInterfaceInfo info;
-        info.vendorId = f.vid;
-        info.productId = f.pid;
-        info.versionNumber = f.version;
-        info.interfacePath = InterfacePath(f.vid, f.pid, nextInstance_);
-        nextInstance_ += 0x1111;
-        backend_->plug(info, std::make_shared<QuietDevice>());
-    }
 }
 
 }  // namespace sim

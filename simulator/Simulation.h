@@ -1,10 +1,10 @@
 #pragma once
-// A set of simulated HID interfaces: converters as the command line or a test asks for
-// them, and other HID devices that discovery must pass over.
+// The control panel's simulated HID interfaces: converters of each model as the command line
+// or a test asks for them, converters with their IAP loader, and other HID devices that
+// discovery must pass over.
 
-#include "platform/hid/SimulatedBackend.h"
-#include "simulator/BootloaderDevice.h"
 #include "simulator/ConverterDevice.h"
+#include "simulator/LoaderSimulation.h"
 #include "simulator/LinkTiming.h"
 
 #include <memory>
@@ -44,15 +44,12 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
 // The --help text for the two arguments.
 std::string SimulationHelp();
 
-class Simulation {
+class Simulation : public LoaderSimulation {
 public:
     Simulation();
     // Plugs the devices of the options (one of each model when it names none) and the
     // foreign interfaces, and starts the report log when asked.
     explicit Simulation(const SimulationOptions& options);
-
-    platform::SimulatedBackend& backend() { return *backend_; }
-    std::shared_ptr<platform::SimulatedBackend> sharedBackend() { return backend_; }
 
     // Plugs a converter at the end of the enumeration order.
     std::shared_ptr<ConverterDevice> addConverter(const DeviceSetup& setup);
@@ -62,30 +59,14 @@ public:
         withModel.model = ModelName(Device().model());
         return std::static_pointer_cast<Device>(addConverter(withModel));
     }
-    // Plugs a converter with its IAP loader at the end of the enumeration order.
-    std::shared_ptr<BootloaderDevice> addBootloader(const BootloaderSetup& setup = {});
-    const std::vector<std::shared_ptr<BootloaderDevice>>& bootloaders() const { return bootloaders_; }
-
-    // HID interfaces that are no converters: another vendor, IDs of 0 and, unless left out,
-    // one with the converters' IDs but version number 4. The upgrade tool does not look at
-    // the version number, so that one is left out where a converter with its loader is: it
-    // would be taken for the converter when the converter comes back after its restart.
-    void addForeignInterfaces(bool withUnknownModel = true);
-
     const std::vector<std::shared_ptr<ConverterDevice>>& converters() const { return converters_; }
 
     static std::string ModelName(uint16_t model);
     // The input format code of a 1080p60 signal in the model's codes: what a converter sees
     // unless its setup says otherwise.
     static uint8_t DefaultInputFormat(uint16_t model);
-    // An interface path in the form the HID class reports on Windows.
-    static std::string InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance);
-
 private:
-    std::shared_ptr<platform::SimulatedBackend> backend_;
     std::vector<std::shared_ptr<ConverterDevice>> converters_;
-    std::vector<std::shared_ptr<BootloaderDevice>> bootloaders_;
-    uint32_t nextInstance_ = 0x2A6C0001;
 };
 
 }  // namespace sim

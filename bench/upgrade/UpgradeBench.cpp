@@ -5,7 +5,7 @@
 // runs), "us_per_report" the wall time per report.
 
 #include "simulator/LinkTiming.h"
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 #include "upgrade/core/UpgradeTool.h"
 
 #include <benchmark/benchmark.h>
@@ -104,7 +104,7 @@ void BM_FpgaUpgrade(benchmark::State& state) {
     const std::string path = WritePackage(imageSize);
     double bestRatio = 0;
     for (auto _ : state) {
-        sim::Simulation simulation;
+        sim::LoaderSimulation simulation;
         sim::BootloaderSetup setup;
         const sim::LinkTiming link = sim::FullSpeedLink(packetTime);
         setup.writeStall = link.writeStall;

@@ -1,17 +1,13 @@
 #include "panels/kv4470/CKV4470_Ststus.h"
 
-#include "panels/common/DipSwitchMessage.h"
-#include "panels/common/NameField.h"
 #include "converters/kv4470/KV4470Texts.h"
 #include "converters/common/ModelTransactions.h"
 #include "converters/common/PcControlCheck.h"
 #include "converters/kv4470/KV4470Model.h"
 #include "converters/common/NameRules.h"
-#include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
 #include "widgets/SkinButtonSetups.h"
-#include "widgets/TypedLengthLimit.h"
 
 #include <QLineEdit>
 
@@ -55,31 +51,17 @@ CKV4470_Ststus::~CKV4470_Ststus() { Trace("CKV4470_Ststus destroyed\n"); }
 
 void CKV4470_Ststus::OnInitDialog() {
     createFromTemplate(kTemplate);
-    nameEdit_ = control<QLineEdit>("nameEdit");
-    saveButton_ = control<CButtonST>("saveButton");
-    connect(saveButton_, &QAbstractButton::clicked, this, &CKV4470_Ststus::OnSave);
-    onEnterConsumed = [this](QWidget* focus) {
-        if (focus == nameEdit_) Trace("kv4470 Enter in the name field ignored\n");
-    };
+    auto* saveButton = control<CButtonST>("saveButton");
+    nameRow_ = std::make_unique<CustomNameRow>(*control<QLineEdit>("nameEdit"), *saveButton, state(), kKV4470Model);
+    onEnterConsumed = [this](QWidget* focus) { nameRow_->traceEnterIgnored(focus); };
 
     pcControl_ = ProbePcControl(state(), kKV4470Model);
-    if (pcControl_ == PcControl::Ignored) ShowDipSwitchMessage();
+    ReportPcControl(pcControl_, kKV4470Model);
 
-    showName();
+    nameRow_->show();
     showReadOuts();
     finishPage(kReadOutPageColours);
-    SetUpSkinColourButton(*saveButton_);
-}
-
-void CKV4470_Ststus::showName() {
-    const std::u16string& name = state().kv4470Name;
-    if (name.size() > 1)
-        Trace("kv4470 name from the device: %s\n", platform::ToUtf8(name).c_str());
-    else
-        Trace("kv4470 has no name of its own; showing the model\n");
-    nameLimit_ = AttachNameLimit(*nameEdit_);
-    nameLimit_->setText(QString::fromStdU16String(ShownName(name, "KV4470")));
-    nameEdit_->setCursorPosition(0);
+    SetUpSkinColourButton(*saveButton);
 }
 
 void CKV4470_Ststus::showReadOuts() {
@@ -94,11 +76,4 @@ void CKV4470_Ststus::showReadOuts() {
     show("deEmbedEdit", KV4470DeEmbedText(status.deEmbedSource));
     show("embedEdit", KV4470EmbedText(status.embedSource));
     show("colorSpaceEdit", KV4470ColorSpaceText(status.colorSpace));
-}
-
-// Sends the name as typed; nothing is read back or shown.
-void CKV4470_Ststus::OnSave() {
-    state().kv4470Name = nameEdit_->text().toStdU16String();
-    Trace("kv4470 save name: %s\n", nameEdit_->text().toUtf8().constData());
-    SendModelName(state(), kKV4470Model);
 }

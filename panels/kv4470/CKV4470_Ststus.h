@@ -5,10 +5,9 @@
 
 #include "panels/common/CPanelPage.h"
 #include "converters/common/PcControlCheck.h"
+#include "panels/common/CustomNameRow.h"
 
-class CButtonST;
-class QLineEdit;
-class TypedLengthLimit;
+#include <memory>
 
 class CKV4470_Ststus : public CPanelPage {
     Q_OBJECT
@@ -21,12 +20,8 @@ public:
 
 private:
     void OnInitDialog();
-    void showName();
     void showReadOuts();
-    void OnSave();
 
     PcControl pcControl_ = PcControl::Ignored;
-    QLineEdit* nameEdit_ = nullptr;
-    TypedLengthLimit* nameLimit_ = nullptr;
-    CButtonST* saveButton_ = nullptr;
+    std::unique_ptr<CustomNameRow> nameRow_;
 };

@@ -2,20 +2,16 @@
 
 #include "devicelink/Transactions.h"
 #include "converters/common/ModelTransactions.h"
-#include "panels/common/DipSwitchMessage.h"
-#include "panels/common/NameField.h"
 #include "panels/common/PageLists.h"
 #include "converters/kv6580/KV6580Commands.h"
 #include "converters/kv6580/KV6580ScalingCodes.h"
 #include "converters/kv6580/KV6580Texts.h"
 #include "converters/kv6580/KV6580Model.h"
 #include "converters/common/NameRules.h"
-#include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
 #include "widgets/Scale.h"
 #include "widgets/SkinButtonSetups.h"
-#include "widgets/TypedLengthLimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -60,39 +56,31 @@ CMyKV6580::~CMyKV6580() { Trace("CMyKV6580 destroyed\n"); }
 void CMyKV6580::OnInitDialog() {
     resize(Scale(kPanelWidth, state().dpiX), Scale(kPanelHeight, state().dpiY));
     createFromDesign(kTemplate);
-    nameEdit_ = control<QLineEdit>("nameEdit");
-    nameLimit_ = AttachNameLimit(*nameEdit_);
-    saveButton_ = control<CButtonST>("saveButton");
+    auto* saveButton = control<CButtonST>("saveButton");
+    nameRow_ = std::make_unique<CustomNameRow>(*control<QLineEdit>("nameEdit"), *saveButton, state(), kKV6580Model);
     firmwareEdit_ = control<QLineEdit>("firmwareEdit");
     inputStatusEdit_ = control<QLineEdit>("inputStatusEdit");
     scalingList_ = control<QComboBox>("scalingList");
     sourceList_ = control<QComboBox>("sourceList");
     audioList_ = control<QComboBox>("audioList");
     aspectList_ = control<QComboBox>("aspectList");
-    connect(saveButton_, &QAbstractButton::clicked, this, &CMyKV6580::OnSave);
-    onEnterConsumed = [this](QWidget* focus) {
-        if (focus == nameEdit_) Trace("kv6580 Enter in the name field ignored\n");
-    };
+    onEnterConsumed = [this](QWidget* focus) { nameRow_->traceEnterIgnored(focus); };
 
     RefreshModel(state(), kKV6580Model);
-    if (state().kv6580Status.dipState == 1) ShowDipSwitchMessage();
+    // The KV6580 says itself whether its DIP switches allow PC control.
+    ReportPcControl(state().kv6580Status.dipState == 1 ? PcControl::Ignored : PcControl::Accepted, kKV6580Model);
 
     showState();
     fillLists();
     finishPage(kReadOutPageColours);
-    SetUpSkinColourButton(*saveButton_);
+    SetUpSkinColourButton(*saveButton);
     connectLists();
-    nameEdit_->setFocus();
+    control<QLineEdit>("nameEdit")->setFocus();
 }
 
 void CMyKV6580::showState() {
     const KV6580Status& status = state().kv6580Status;
-    if (state().kv6580Name.size() > 1)
-        Trace("kv6580 name from the device: %s\n", platform::ToUtf8(state().kv6580Name).c_str());
-    else
-        Trace("kv6580 has no name of its own; showing the model\n");
-    nameLimit_->setText(QString::fromStdU16String(ShownName(state().kv6580Name, "KV6580")));
-    nameEdit_->setCursorPosition(0);
+    nameRow_->show();
     firmwareEdit_->setText(QString::fromStdString(FirmwareText(status.firmwareHi, status.firmwareLo)));
     inputStatusEdit_->setText(QString::fromLatin1(KV6580InputStatusText(status.inputStatus)));
 }
@@ -121,10 +109,4 @@ void CMyKV6580::connectLists() {
 void CMyKV6580::OnListChanged(const char* what, uint8_t command, uint8_t value) {
     Trace("kv6580 %s: command %02x value %02x\n", what, command, value);
     SendCommand(state(), value, command);
-}
-
-void CMyKV6580::OnSave() {
-    state().kv6580Name = nameEdit_->text().toStdU16String();
-    Trace("kv6580 save name: %s\n", nameEdit_->text().toUtf8().constData());
-    SendModelName(state(), kKV6580Model);
 }

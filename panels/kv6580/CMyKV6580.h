@@ -4,11 +4,12 @@
 // sends every change of its four lists to the device at once. "Save" sends the name.
 
 #include "panels/common/CPanelPage.h"
+#include "panels/common/CustomNameRow.h"
 
-class CButtonST;
+#include <memory>
+
 class QComboBox;
 class QLineEdit;
-class TypedLengthLimit;
 
 class CMyKV6580 : public CPanelPage {
     Q_OBJECT
@@ -22,12 +23,9 @@ private:
     void showState();
     void fillLists();
     void connectLists();
-    void OnSave();
     void OnListChanged(const char* what, uint8_t command, uint8_t value);
 
-    QLineEdit* nameEdit_ = nullptr;
-    TypedLengthLimit* nameLimit_ = nullptr;
-    CButtonST* saveButton_ = nullptr;
+    std::unique_ptr<CustomNameRow> nameRow_;
     QLineEdit* firmwareEdit_ = nullptr;
     QLineEdit* inputStatusEdit_ = nullptr;
     QComboBox* scalingList_ = nullptr;

@@ -1,17 +1,13 @@
 #include "panels/kv6581/CKV6581_Status.h"
 
-#include "panels/common/DipSwitchMessage.h"
-#include "panels/common/NameField.h"
 #include "converters/kv6581/KV6581Texts.h"
 #include "converters/common/ModelTransactions.h"
 #include "converters/common/PcControlCheck.h"
 #include "converters/kv6581/KV6581Model.h"
 #include "converters/common/NameRules.h"
-#include "platform/CodePage.h"
 #include "platform/Trace.h"
 #include "widgets/CButtonST.h"
 #include "widgets/SkinButtonSetups.h"
-#include "widgets/TypedLengthLimit.h"
 
 #include <QLineEdit>
 
@@ -55,44 +51,24 @@ CKV6581_Status::~CKV6581_Status() { Trace("CKV6581_Status destroyed\n"); }
 
 void CKV6581_Status::OnInitDialog() {
     createFromTemplate(kTemplate);
-    nameEdit_ = control<QLineEdit>("nameEdit");
-    nameLimit_ = AttachNameLimit(*nameEdit_);
-    saveButton_ = control<CButtonST>("saveButton");
-    connect(saveButton_, &QAbstractButton::clicked, this, &CKV6581_Status::OnSave);
-    onEnterConsumed = [this](QWidget* focus) {
-        if (focus == nameEdit_) Trace("kv6581 Enter in the name field ignored\n");
-    };
+    auto* saveButton = control<CButtonST>("saveButton");
+    nameRow_ = std::make_unique<CustomNameRow>(*control<QLineEdit>("nameEdit"), *saveButton, state(), kKV6581Model);
+    onEnterConsumed = [this](QWidget* focus) { nameRow_->traceEnterIgnored(focus); };
 
-    switch (ProbePcControl(state(), kKV6581Model)) {
-    case PcControl::Accepted: break;
-    case PcControl::Ignored: ShowDipSwitchMessage(); break;
-    case PcControl::NotChecked: Trace("kv6581 status: PC control not checked; no message\n"); break;
-    }
+    ReportPcControl(ProbePcControl(state(), kKV6581Model), kKV6581Model);
 
     showState();
     finishPage(kReadOutPageColours);
-    SetUpSkinColourButton(*saveButton_);
-    nameEdit_->setFocus();
+    SetUpSkinColourButton(*saveButton);
+    control<QLineEdit>("nameEdit")->setFocus();
 }
 
 void CKV6581_Status::showState() {
     const KV6581Status& s = state().kv6581Status;
-    if (state().kv6581Name.size() > 1)
-        Trace("kv6581 name from the device: %s\n", platform::ToUtf8(state().kv6581Name).c_str());
-    else
-        Trace("kv6581 has no name of its own; showing the model\n");
-    nameLimit_->setText(QString::fromStdU16String(ShownName(state().kv6581Name, "KV6581")));
-    nameEdit_->setCursorPosition(0);
+    nameRow_->show();
     control<QLineEdit>("firmwareEdit")->setText(QString::fromStdString(FirmwareText(s.firmwareHi, s.firmwareLo)));
     Show(control<QLineEdit>("inputEdit"), KV6581InputFormatText(s.sdiOutputSource, s.inputFormat));
     Show(control<QLineEdit>("outputEdit"), KV6581OutputFormatText(s.firmwareLo, s.outputFormat));
     Show(control<QLineEdit>("sdiOutputEdit"), KV6581SdiOutputSourceText(s.sdiOutputSource));
     Show(control<QLineEdit>("sdiAudioEdit"), KV6581SdiAudioSourceText(s.sdiOutputSource, s.sdiAudioSource));
-}
-
-// The field's text goes out as it stands; the page shows what it showed.
-void CKV6581_Status::OnSave() {
-    state().kv6581Name = nameEdit_->text().toStdU16String();
-    Trace("kv6581 save name: %s\n", nameEdit_->text().toUtf8().constData());
-    SendModelName(state(), kKV6581Model);
 }

@@ -5,10 +5,9 @@
 // sources. The custom name can be edited here; "Save" sends it.
 
 #include "panels/common/CPanelPage.h"
+#include "panels/common/CustomNameRow.h"
 
-class CButtonST;
-class QLineEdit;
-class TypedLengthLimit;
+#include <memory>
 
 class CKV6581_Status : public CPanelPage {
     Q_OBJECT
@@ -20,9 +19,6 @@ public:
 private:
     void OnInitDialog();
     void showState();
-    void OnSave();
 
-    QLineEdit* nameEdit_ = nullptr;
-    TypedLengthLimit* nameLimit_ = nullptr;
-    CButtonST* saveButton_ = nullptr;
+    std::unique_ptr<CustomNameRow> nameRow_;
 };

@@ -4,7 +4,7 @@
 #include "platform/ProgramOptions.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 #include "upgrade/app/CUsbDlg.h"
 #include "upgrade/app/FlashlaneOptions.h"
 #include "upgrade/app/SelfRegistration.h"
@@ -48,13 +48,13 @@ int CUsbApp::Run(int& argc, char** argv) {
         return 0;
     }
 
-    std::unique_ptr<sim::Simulation> simulation;
+    std::unique_ptr<sim::LoaderSimulation> simulation;
     std::unique_ptr<platform::HidBackend> hidapi;
     platform::HidBackend* backend = nullptr;
     if (options->simulation.enabled) {
-        sim::SimulationOptions withoutLog = options->simulation;
+        sim::LoaderSimulationOptions withoutLog = options->simulation;
         withoutLog.logFile.clear();
-        simulation = std::make_unique<sim::Simulation>(withoutLog);
+        simulation = std::make_unique<sim::LoaderSimulation>(withoutLog);
         const std::string& log = options->simulation.logFile;
         if (!log.empty() && !simulation->backend().setLogFile(log)) {
             std::fprintf(stderr, "%s: cannot write the report log %s: %s\n", name.c_str(), log.c_str(),

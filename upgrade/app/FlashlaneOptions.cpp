@@ -1,7 +1,6 @@
 #include "upgrade/app/FlashlaneOptions.h"
 
 #include "platform/ProgramOptions.h"
-#include "simulator/BootloaderOptions.h"
 #include "upgrade/app/ServerSwitch.h"
 
 std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -19,16 +18,15 @@ std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::str
         std::string ignored;
         // "--simulate boot": a device list where a package goes.
         if (outer->wordAfterSimulate == first && !first.ends_with(".fpk") &&
-            sim::ParseSimulationArguments({"--simulate=" + first}, ignored)) {
+            sim::ParseLoaderSimulationArguments({"--simulate=" + first}, ignored)) {
             error = "unexpected argument '" + first + "' (devices follow --simulate after '=': --simulate=" + first + ")";
             return std::nullopt;
         }
         options.packagePath = first;
     }
-    auto simulation = sim::ParseSimulationArguments(outer->simulationArguments, error);
+    auto simulation = sim::ParseLoaderSimulationArguments(outer->simulationArguments, error);
     if (!simulation) return std::nullopt;
     options.simulation = *simulation;
-    sim::UseBootloaderByDefault(options.simulation);
     return options;
 }
 
@@ -56,5 +54,5 @@ std::string FlashlaneHelp() {
            "\n"
            "Demo and test mode. For Flashlane, --simulate without DEVICES is one \"boot\"\n"
            "converter, the simulated device that speaks the upgrade protocol:\n" +
-           sim::SimulationHelp();
+           sim::LoaderSimulationHelp();
 }

@@ -2,7 +2,7 @@
 // The command line of the window program (after the registration switches): --help,
 // --version, the simulator options and the package to load.
 
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@
 struct FlashlaneOptions {
     bool help = false;
     bool version = false;
-    sim::SimulationOptions simulation;
+    sim::LoaderSimulationOptions simulation;
     // The first word that is no option, as the bytes given; empty when none. Further
     // packages are passed over, as further files dropped on the window are.
     std::string packagePath;

@@ -22,7 +22,7 @@ TEST(FlashlaneCommandLine, ExitStatusAndMessageOfEachCommandLine) {
     } cases[] = {
         {{"--bogus"}, 2, "", "flashlane: Unknown option 'bogus'.\n\nUsage: flashlane"},
         {{"--simluate", "fw.fpk"}, 2, "", "Unknown option 'simluate'."},
-        {{"--simulate=boot9"}, 2, "", "unknown model 'boot9' (kv4470, kv6581, kv6580 or boot"},
+        {{"--simulate=boot9"}, 2, "", "unknown device 'boot9' (the upgrade tool's device is boot)"},
         {{"--simulate", "boot:iap"}, 2, "",
          "unexpected argument 'boot:iap' (devices follow --simulate after '=': --simulate=boot:iap)"},
         {{"--simulate="}, 2, "", "--simulate= names no device"},

@@ -29,11 +29,16 @@ TEST(FlashlaneOptionsTest, SimulateWithoutDevicesIsOneBootConverter) {
     auto options = ParseFlashlaneOptions({"--simulate"}, error);
     ASSERT_TRUE(options);
     ASSERT_EQ(options->simulation.devices.size(), 1u);
-    EXPECT_TRUE(options->simulation.devices[0].boot.has_value());
+    EXPECT_FALSE(options->simulation.devices[0].iapMode);
 
-    options = ParseFlashlaneOptions({"--simulate=kv6580,boot:iap"}, error);
+    options = ParseFlashlaneOptions({"--simulate=boot,boot:iap"}, error);
     ASSERT_TRUE(options);
-    EXPECT_EQ(options->simulation.devices.size(), 2u);
+    ASSERT_EQ(options->simulation.devices.size(), 2u);
+    EXPECT_TRUE(options->simulation.devices[1].iapMode);
+
+    // Flashlane's simulation holds no converter models: only the upgrade protocol's device.
+    EXPECT_FALSE(ParseFlashlaneOptions({"--simulate=kv6580,boot:iap"}, error));
+    EXPECT_NE(error.find("boot"), std::string::npos) << error;
 
     options = ParseFlashlaneOptions({}, error);
     ASSERT_TRUE(options);

@@ -1,5 +1,5 @@
 #include "platform/MessageBox.h"
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/upgrade/core/FpkWriter.h"
 #include "upgrade/app/CUsbDlg.h"
@@ -107,7 +107,7 @@ protected:
         QApplication::sendEvent(dialog.get(), &dropped);
     }
 
-    sim::Simulation simulation;
+    sim::LoaderSimulation simulation;
     std::unique_ptr<CUsbDlg> dialog;
     platform::ScopedMessageRecorder messages;
     QString chosenFile;

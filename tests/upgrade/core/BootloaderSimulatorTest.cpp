@@ -2,7 +2,7 @@
 // would, or the upgrade tests prove nothing.
 
 #include "simulator/BootloaderOptions.h"
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 #include "tests/upgrade/core/FakeUpgradeUi.h"
 #include "upgrade/core/DeviceConnection.h"
 #include "upgrade/core/IapFrames.h"
@@ -32,7 +32,7 @@ std::vector<uint8_t> Block(uint8_t command, uint16_t number, size_t n) {
 }  // namespace
 
 TEST(BootloaderSimulator, AnswersOnlyWellFormedFramesInSequence) {
-    sim::Simulation simulation;
+    sim::LoaderSimulation simulation;
     auto setup = sim::BootloaderSetup{};
     auto device = simulation.addBootloader(setup);
     auto handle = simulation.backend().open(device->path(), platform::HidAccess::ReadWrite).handle;
@@ -79,12 +79,11 @@ TEST(BootloaderSimulator, AnswersOnlyWellFormedFramesInSequence) {
 
 TEST(BootloaderSimulator, SimulateOptionsDescribeTheLoader) {
     std::string error;
-    auto options = sim::ParseSimulationArguments(
+    auto options = sim::ParseLoaderSimulationArguments(
         {"--simulate=boot:mcu=105:iap:as=2ee4:001b:late=5:noreply=41@3:unplug=0x13", "--sim-log", "x"}, error);
     ASSERT_TRUE(options) << error;
     ASSERT_EQ(options->devices.size(), 1u);
-    const auto& boot = options->devices[0].boot;
-    ASSERT_TRUE(boot);
+    const sim::BootloaderSetup* boot = &options->devices[0];
     EXPECT_EQ(boot->mcuVersion, 105);
     EXPECT_TRUE(boot->iapMode);
     EXPECT_EQ(boot->loaderVendorId, 0x2EE4);
@@ -96,15 +95,14 @@ TEST(BootloaderSimulator, SimulateOptionsDescribeTheLoader) {
     EXPECT_EQ(boot->faults[1].kind, sim::BootFaultKind::Unplug);
 
     for (const char* bad : {"boot:as=2ee4:001c", "boot:mcu=256", "boot:noreply=zz", "boot:bogus"})
-        EXPECT_FALSE(sim::ParseSimulationArguments({std::string("--simulate=") + bad}, error)) << bad;
+        EXPECT_FALSE(sim::ParseLoaderSimulationArguments({std::string("--simulate=") + bad}, error)) << bad;
 }
 
 TEST(BootloaderSimulator, PlainSimulateGivesTheUpgradeToolALoaderFirst) {
     std::string error;
-    auto options = sim::ParseSimulationArguments({"--simulate"}, error);
+    auto options = sim::ParseLoaderSimulationArguments({"--simulate"}, error);
     ASSERT_TRUE(options);
-    sim::UseBootloaderByDefault(*options);
-    sim::Simulation simulation(*options);
+    sim::LoaderSimulation simulation(*options);
     ASSERT_EQ(simulation.bootloaders().size(), 1u);
 
     FakeUpgradeUi ui;
@@ -118,7 +116,7 @@ TEST(BootloaderSimulator, PlainSimulateGivesTheUpgradeToolALoaderFirst) {
 TEST(BootloaderSimulator, AHandleThatIsNotReadKeepsTheFirst64Reports) {
     // As a hidraw node keeps at most 64 unread reports per open file: the write handle of
     // the upgrade tool, never read, must not hold every reply of an upgrade.
-    sim::Simulation simulation;
+    sim::LoaderSimulation simulation;
     auto device = simulation.addBootloader({});
     auto writer = simulation.backend().open(device->path(), platform::HidAccess::Write).handle;
     auto reader = simulation.backend().open(device->path(), platform::HidAccess::Read).handle;

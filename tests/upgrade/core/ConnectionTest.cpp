@@ -14,7 +14,7 @@ platform::HidInterfaceInfo Info(uint16_t vid, uint16_t pid, uint32_t instance) {
     platform::HidInterfaceInfo info;
     info.vendorId = vid;
     info.productId = pid;
-    info.path = sim::Simulation::InterfacePath(vid, pid, instance);
+    info.path = sim::SimulatedHid::InterfacePath(vid, pid, instance);
     return info;
 }
 
@@ -188,7 +188,7 @@ TEST_F(Connection, WriteWatcherClearsTransferBusyWhenAWriteCompletes) {
 }
 
 TEST(RemovalNotice, OfTheDeviceBeforeItsRestartLeavesTheDeviceThatNowHasItsNode) {
-    sim::Simulation simulation;
+    sim::LoaderSimulation simulation;
     auto device = simulation.addBootloader(FastLoader());
     HidrawNodes nodes(simulation.backend());
     FakeUpgradeUi ui;

@@ -1,7 +1,7 @@
 #pragma once
 // A Flashlane core on simulated converters with the fixed waits shortened.
 
-#include "simulator/Simulation.h"
+#include "simulator/LoaderSimulation.h"
 #include "tests/upgrade/core/FakeUpgradeUi.h"
 #include "upgrade/core/UpgradeTool.h"
 
@@ -53,7 +53,7 @@ protected:
         return true;
     }
 
-    sim::Simulation simulation;
+    sim::LoaderSimulation simulation;
     FakeUpgradeUi ui;
     std::unique_ptr<flashlane::UpgradeTool> tool;
 };

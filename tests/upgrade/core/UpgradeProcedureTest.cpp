@@ -99,9 +99,9 @@ TEST_F(Upgrade, DemoModeConverterComesBackAsItselfAfterItsRestart) {
     // The demo's set of interfaces, other HID devices included: after the MCU image's restart
     // the rescan must find the converter again, not another interface.
     std::string error;
-    const auto options = sim::ParseSimulationArguments({"--simulate=boot:restart=25"}, error);
+    const auto options = sim::ParseLoaderSimulationArguments({"--simulate=boot:restart=25"}, error);
     ASSERT_TRUE(options) << error;
-    sim::Simulation demo(*options);
+    sim::LoaderSimulation demo(*options);
     std::swap(simulation, demo);
     makeTool();
     tool->OnConnect();

@@ -128,7 +128,7 @@ public:
 }  // namespace
 
 TEST(VersionQueryReply, BelongsToTheQueryUntilItsTextIsShownThoughAnotherReportFollows) {
-    sim::Simulation simulation;
+    sim::LoaderSimulation simulation;
     platform::HidInterfaceInfo info;
     info.vendorId = 0x0483;
     info.productId = 0x5750;

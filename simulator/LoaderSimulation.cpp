@@ -1,0 +1,45 @@
+#include "simulator/LoaderSimulation.h"
+
+#include "simulator/BootloaderOptions.h"
+
+namespace sim {
+
+std::optional<LoaderSimulationOptions> ParseLoaderSimulationArguments(const std::vector<std::string>& args,
+                                                                     std::string& error) {
+    const auto arguments = ReadSimulationArguments(args, error);
+    if (!arguments) return std::nullopt;
+    LoaderSimulationOptions options;
+    options.enabled = arguments->enabled;
+    options.logFile = arguments->logFile;
+    for (const auto& text : arguments->devices) {
+        const auto setup = ParseBootDevice(text, error);
+        if (!setup) return std::nullopt;
+        options.devices.push_back(*setup);
+    }
+    if (options.enabled && options.devices.empty()) options.devices.emplace_back();
+    return options;
+}
+
+std::string LoaderSimulationHelp() {
+    return "  --simulate[=DEVICES]  Use simulated converters instead of the USB devices.\n"
+           "                        DEVICES is a comma-separated list of boot[:OPTION]...\n"
+           "                        (default: one boot device).\n" +
+           BootloaderHelp() + SimulationLogHelp();
+}
+
+LoaderSimulation::LoaderSimulation(const LoaderSimulationOptions& options) : SimulatedHid(options.logFile) {
+    plugLoadersAndForeign(options.devices);
+}
+
+void LoaderSimulation::plugLoadersAndForeign(const std::vector<BootloaderSetup>& loaders) {
+    for (const auto& setup : loaders) addBootloader(setup);
+    addForeignInterfaces(loaders.empty());
+}
+
+std::shared_ptr<BootloaderDevice> LoaderSimulation::addBootloader(const BootloaderSetup& setup) {
+    auto device = BootloaderDevice::Plug(backend_, setup, takeInstance());
+    bootloaders_.push_back(device);
+    return device;
+}
+
+}  // namespace sim

@@ -1,0 +1,84 @@
+#include "simulator/SimulatedHid.h"
+
+#include "simulator/OptionText.h"
+
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+// An interface that answers nothing: the foreign HID devices.
+class QuietDevice : public platform::SimulatedDevice {
+public:
+    std::vector<Reply> onOutputReport(std::span<const uint8_t>) override { return {}; }
+};
+
+}  // namespace
+
+std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std::string>& args, std::string& error) {
+    SimulationArguments arguments;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--simulate" || arg.rfind("--simulate=", 0) == 0) {
+            arguments.enabled = true;
+            if (arg == "--simulate") continue;
+            for (const auto& device : SplitText(arg.substr(11), ',')) arguments.devices.push_back(device);
+        } else if (arg == "--sim-log") {
+            if (i + 1 >= args.size()) {
+                error = "--sim-log needs a file name";
+                return std::nullopt;
+            }
+            arguments.logFile = args[++i];
+        } else if (arg.rfind("--sim-log=", 0) == 0) {
+            arguments.logFile = arg.substr(10);
+        }
+    }
+    return arguments;
+}
+
+std::string SimulationLogHelp() {
+    return "  --sim-log FILE        Write every simulated report in and out to FILE,\n"
+           "                        one line of hex bytes per report.\n";
+}
+
+SimulatedHid::SimulatedHid() : backend_(std::make_shared<platform::SimulatedBackend>()) {}
+
+SimulatedHid::SimulatedHid(const std::string& logFile) : SimulatedHid() {
+    if (!logFile.empty() && !backend_->setLogFile(logFile))
+        std::fprintf(stderr, "cannot write the report log %s\n", logFile.c_str());
+}
+
+std::string SimulatedHid::InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance) {
+    char path[160];
+    std::snprintf(path, sizeof path, "\\\\?\\hid#vid_%04x&pid_%04x#7&%x&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+                  vid, pid, instance);
+    return path;
+}
+
+uint32_t SimulatedHid::takeInstance() {
+    const uint32_t instance = nextInstance_;
+    nextInstance_ += 0x1111;
+    return instance;
+}
+
+void SimulatedHid::addForeignInterfaces(bool withUnknownModel) {
+    const struct {
+        uint16_t vid, pid, version;
+    } foreign[] = {
+        {0x046D, 0xC077, 0x7200},  // a mouse
+        {0x0483, 0x5750, 4},       // right IDs, no converter model
+        {0x0000, 0x0000, 1},       // IDs of 0
+    };
+    for (const auto& f : foreign) {
+        if (f.version == 4 && !withUnknownModel) continue;
+        platform::HidInterfaceInfo info;
+        info.vendorId = f.vid;
+        info.productId = f.pid;
+        info.versionNumber = f.version;
+        info.interfacePath = InterfacePath(f.vid, f.pid, takeInstance());
+        backend_->plug(info, std::make_shared<QuietDevice>());
+    }
+}
+
+}  // namespace sim

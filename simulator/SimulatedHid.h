@@ -1,0 +1,58 @@
+#pragma once
+// What every simulated set of HID interfaces shares: the backend the programs talk to, the
+// report log, the interface paths, the HID devices that are no converters, and the reading of
+// "--simulate[=DEVICES]" and "--sim-log FILE" up to the device texts, which each set reads
+// itself (the converters or the IAP loader).
+
+#include "platform/hid/SimulatedBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SimulationArguments {
+    bool enabled = false;
+    std::vector<std::string> devices;  // the DEVICES list of --simulate, split at ','
+    std::string logFile;
+};
+
+// Reads "--simulate[=DEVICES]" and "--sim-log FILE" (or "--sim-log=FILE"); other arguments are
+// left alone. Returns nullopt and sets `error` when --sim-log has no file name.
+std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std::string>& args, std::string& error);
+
+// The --help lines for --sim-log.
+std::string SimulationLogHelp();
+
+class SimulatedHid {
+public:
+    SimulatedHid();
+    // Writes every report in and out to the file when one is named.
+    explicit SimulatedHid(const std::string& logFile);
+
+    platform::SimulatedBackend& backend() { return *backend_; }
+    std::shared_ptr<platform::SimulatedBackend> sharedBackend() { return backend_; }
+
+    // HID interfaces that are no converters: another vendor, IDs of 0 and, unless left out,
+    // one with the converters' IDs but version number 4. The upgrade tool does not look at
+    // the version number, so that one is left out where a converter with its loader is: it
+    // would be taken for the converter when the converter comes back after its restart.
+    void addForeignInterfaces(bool withUnknownModel = true);
+
+    // An interface path in the form the HID class reports on Windows.
+    static std::string InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance);
+
+protected:
+    // The instance number of the next interface plugged.
+    uint32_t takeInstance();
+
+    std::shared_ptr<platform::SimulatedBackend> backend_;
+
+private:
+    uint32_t nextInstance_ = 0x2A6C0001;
+};
+
+}  // namespace sim
