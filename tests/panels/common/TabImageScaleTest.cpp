@@ -7,8 +7,8 @@
 #include "panels/kv4470/CMyKV4470.h"
 #include "panels/kv6581/CMyKV6581.h"
 #include "platform/MessageBox.h"
-#include "tests/panels/kv4470/SimulatedKV4470.h"
-#include "tests/panels/kv6581/SimulatedKV6581.h"
+#include "tests/converters/kv4470/SimulatedKV4470.h"
+#include "tests/converters/kv6581/SimulatedKV6581.h"
 #include "widgets/CButtonST.h"
 
 #include <gtest/gtest.h>
