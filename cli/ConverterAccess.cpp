@@ -161,18 +161,12 @@ std::optional<bool> ConverterAccess::reportsPcControl() const {
 bool ConverterAccess::sendSetting(const SettingKey& key, int row) {
     uint8_t* r = record();
     if (!r) return false;
-    const auto value8 = static_cast<uint8_t>(row);
-    if (key.storesRow) r[key.field] = value8;
-    uint8_t code = value8;
-    switch (key.code) {
-    case ValueCode::Row: break;
-    case ValueCode::KV4470Format: code = KV4470FormatCode(state_->kv4470Status, value8); break;
-    case ValueCode::KV6581Format: code = KV6581FormatCode(state_->kv6581Status, value8); break;
-    case ValueCode::KV6580Scaling:
-        if (row < 0 || row >= kKV6580ScalingRows) return false;
-        code = KV6580ScalingCodes[static_cast<size_t>(row)];
-        break;
-    }
+    const auto entries = key.entries(r);
+    if (!entries.empty() && (row < 0 || static_cast<size_t>(row) >= entries.size())) return false;
+    // The byte sent is taken from the record as it stood (the output format code reads the
+    // firmware); the store comes first unless the device's reply fills the record.
+    const uint8_t code = SentByte(key, r, row);
+    if (key.order != SettingOrder::SendOnly) r[key.field] = static_cast<uint8_t>(row);
     const uint32_t before = state_->repliesDecoded;
     SendSetting(*state_, *model_, key.command, code);
     return answered(before);

@@ -4,6 +4,7 @@
 // which settings its file keeps. The model table lists one such constant per model; discovery,
 // dispatch, the transactions, the pages, the simulator and every other front end read it.
 
+#include "converters/common/ModelSetting.h"
 #include "converters/common/SettingsFile.h"
 #include "devicelink/DeviceLinkState.h"
 
@@ -59,6 +60,8 @@ struct ConverterModel {
     void (*loadDefaults)(ControlPanelState& state) = nullptr;
     const char* settingsFile = nullptr;  // in the current directory; null: no settings file
     std::span<const SettingRow> settingRows{};
+    // The settings the pages show and the command line sets, in page order.
+    std::span<const ModelSetting> settings{};
     // Whether the firmware lists output formats as rows of the format index table; null for
     // a model without an output format list.
     bool (*indexedFormats)(uint8_t firmwareLo) = nullptr;

@@ -2,6 +2,7 @@
 
 #include "converters/kv4470/KV4470Commands.h"
 #include "converters/kv4470/KV4470Reply.h"
+#include "converters/kv4470/KV4470Settings.h"
 #include "converters/kv4470/KV4470Transactions.h"
 
 #include <array>
@@ -68,5 +69,6 @@ const ConverterModel kKV4470Model{
     .loadDefaults = LoadKV4470Defaults,
     .settingsFile = kKV4470SettingsFile,
     .settingRows = kKV4470Rows,
+    .settings = kKV4470Settings,
     .indexedFormats = KV4470IndexedFormats,
 };

@@ -77,3 +77,5 @@ const std::array<const char*, 3> kKV4470HdmiAudioSourceEntries = {"Follow SDI", 
 const std::array<const char*, 4> kKV4470HdmiChannelEntries = {"HDMI Channel 1-2", "HDMI Channel 3-4",
                                                               "HDMI Channel 5-6", "HDMI Channel 7-8"};
 const std::array<const char*, 3> kKV4470OverlaysEntries = {"ON", "OFF", "Delay 5 seconds"};
+const std::array<const char*, 4> kKV4470EmbedEntries = {"SDI Channel 1-8", "SDI Channel 9-16", "AES/EBU Audio",
+                                                        "Analog Audio"};

@@ -29,3 +29,5 @@ extern const std::array<const char*, 8> kKV4470DeEmbedEntries;
 extern const std::array<const char*, 3> kKV4470HdmiAudioSourceEntries;
 extern const std::array<const char*, 4> kKV4470HdmiChannelEntries;
 extern const std::array<const char*, 3> kKV4470OverlaysEntries;
+// The audio page's embedding choices, in row order (its four radio buttons).
+extern const std::array<const char*, 4> kKV4470EmbedEntries;

@@ -2,6 +2,7 @@
 
 #include "converters/kv6580/KV6580Commands.h"
 #include "converters/kv6580/KV6580Reply.h"
+#include "converters/kv6580/KV6580Settings.h"
 #include "converters/models/ControlPanelState.h"
 
 namespace {
@@ -21,4 +22,5 @@ const ConverterModel kKV6580Model{
     .decode = DecodeKV6580Reply,
     .customName = &ControlPanelState::kv6580Name,
     .record = Record,
+    .settings = kKV6580Settings,
 };

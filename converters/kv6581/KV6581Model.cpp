@@ -2,6 +2,7 @@
 
 #include "converters/kv6581/KV6581Commands.h"
 #include "converters/kv6581/KV6581Reply.h"
+#include "converters/kv6581/KV6581Settings.h"
 #include "converters/kv6581/KV6581Transactions.h"
 
 #include <array>
@@ -64,5 +65,6 @@ const ConverterModel kKV6581Model{
     .loadDefaults = LoadKV6581Defaults,
     .settingsFile = kKV6581SettingsFile,
     .settingRows = kKV6581Rows,
+    .settings = kKV6581Settings,
     .indexedFormats = KV6581IndexedFormats,
 };

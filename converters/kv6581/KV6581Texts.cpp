@@ -33,6 +33,16 @@ const std::array<const char*, 16> kKV6581OutputFormats16 = {
     "720p60",       "720p50",  "720p30",  "720p25",  "720p24",  "625i50",  "525i60",  "625i50_Cut",
 };
 
+const std::array<const char*, 2> kKV6581SdiOutputSourceEntries = {"HDMI", "AV"};
+const std::array<const char*, 3> kKV6581AudioFollowHdmiEntries = {"Follow HDMI", "AES/EBU Audio Input",
+                                                                  "Analog Audio Input"};
+const std::array<const char*, 3> kKV6581AudioFollowAvEntries = {"Follow AV", "AES/EBU Audio Input",
+                                                                "Analog Audio Input"};
+const std::array<const char*, 3> kKV6581OverlaysEntries = {"ON", "OFF", "Delay 5 seconds"};
+const std::array<const char*, 4> kKV6581ImageFlipEntries = {"Normal", "Horizonal Only", "Vertical Only",
+                                                            "Horizonal & Vertical"};
+const std::array<const char*, 2> kKV6581FreezeEntries = {"OFF", "ON"};
+
 const char* KV6581InputFormatText(uint8_t sdiOutputSource, uint8_t inputFormat) {
     if (sdiOutputSource != 0) return inputFormat < kAvInputs.size() ? kAvInputs[inputFormat] : "No Signal";
     if (inputFormat >= kFirstHdmiInput && inputFormat < kFirstHdmiInput + kHdmiInputs.size())

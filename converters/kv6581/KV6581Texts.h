@@ -8,6 +8,13 @@
 extern const std::array<const char*, 24> kKV6581OutputFormats;
 // The output formats of the 16-row list (older firmware), where the row is the device code.
 extern const std::array<const char*, 16> kKV6581OutputFormats16;
+// The output and overlay pages' other lists, in row order.
+extern const std::array<const char*, 2> kKV6581SdiOutputSourceEntries;
+extern const std::array<const char*, 3> kKV6581AudioFollowHdmiEntries;  // video from HDMI
+extern const std::array<const char*, 3> kKV6581AudioFollowAvEntries;    // video from AV
+extern const std::array<const char*, 3> kKV6581OverlaysEntries;
+extern const std::array<const char*, 4> kKV6581ImageFlipEntries;
+extern const std::array<const char*, 2> kKV6581FreezeEntries;
 
 // Input Source Format: the format code at the input that feeds the SDI output. The AV table
 // when `sdiOutputSource` is not 0 ("PAL" .. "PAL-60", else "No Signal"); the HDMI table when

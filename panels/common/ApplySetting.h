@@ -4,10 +4,10 @@
 // holds it until the function page's Apply sends all settings together. Some controls keep
 // their own order of the two steps, so the order is the caller's.
 
+#include "converters/common/ModelSetting.h"
+
 #include <cstdint>
 #include <functional>
-
-enum class SettingOrder { StoreThenSend, SendThenStore };
 
 // Stores `value` in `field` and, when `applyMode` is 0, calls `send` (in `order`).
 void ApplySetting(uint8_t applyMode, uint8_t& field, uint8_t value, const std::function<void()>& send,

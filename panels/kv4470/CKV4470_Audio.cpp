@@ -3,7 +3,9 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
+#include "panels/common/SettingBinder.h"
 #include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Model.h"
 #include "converters/kv4470/KV4470Texts.h"
 #include "platform/Trace.h"
 
@@ -50,6 +52,10 @@ constexpr std::array<PageControl, 24> kTemplate{{
     {"embedAnalogList", List, "", {153, 222, 98, 72}, kHidden},
 }};
 
+constexpr std::array<ListBinding, 1> kLists{{
+    {"deEmbedList", "de-embedding", "kv4470 de-embedding %d\n"},
+}};
+
 }  // namespace
 
 CKV4470_Audio::CKV4470_Audio(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
@@ -76,7 +82,7 @@ void CKV4470_Audio::OnInitDialog() {
     }
 
     const KV4470Status& status = state().kv4470Status;
-    FillList(*deEmbedList_, kKV4470DeEmbedEntries, status.deEmbedSource);
+    BindLists(*this, kKV4470Model, state().kv4470Status.applyMode, kLists);
     FillList(*control<QComboBox>("analogOutList"), kKV4470DeEmbedEntries, 0);
     FillList(*hdmiSourceList, kKV4470HdmiAudioSourceEntries, status.embedSource);
     // Values 0..3 check their button; any other value checks none.
@@ -85,18 +91,10 @@ void CKV4470_Audio::OnInitDialog() {
     FillList(*control<QComboBox>("embedAnalogList"), kKV4470HdmiChannelEntries, 0);
     finishPage(kCommonPageColours);
 
-    ConnectList(*deEmbedList_, this, [this](int row) { OnDeEmbedSource(row); });
     // A click acts (the user's, or click() in code); checking a button in code does not.
     for (int k = 0; k < 4; ++k)
         connect(embedButtons_[static_cast<size_t>(k)], &QAbstractButton::clicked, this, [this, k] { OnEmbedSource(k); });
     ConnectList(*hdmiSourceList, this, [this](int row) { OnHdmiAudioSource(row); });
-}
-
-void CKV4470_Audio::OnDeEmbedSource(int row) {
-    KV4470Status& status = state().kv4470Status;
-    Trace("kv4470 de-embedding %d\n", row);
-    ApplySetting(status.applyMode, status.deEmbedSource, static_cast<uint8_t>(row),
-                 [this, value = static_cast<uint8_t>(row)] { SendCommand(state(), value, kKV4470SetDeEmbedSource); });
 }
 
 void CKV4470_Audio::OnEmbedSource(int k) {

@@ -23,7 +23,6 @@ public:
 
 private:
     void OnInitDialog();
-    void OnDeEmbedSource(int row);
     void OnEmbedSource(int k);
     void OnHdmiAudioSource(int row);
 

@@ -3,8 +3,10 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
+#include "panels/common/SettingBinder.h"
 #include "panels/common/SliderRelease.h"
 #include "converters/kv4470/KV4470Commands.h"
+#include "converters/kv4470/KV4470Model.h"
 #include "converters/kv4470/KV4470Texts.h"
 #include "platform/Trace.h"
 
@@ -58,6 +60,10 @@ constexpr int kTransparencyStart = 50;
 QString OpeningText(int value) { return QString::asprintf("%d%%", value); }
 QString MovingText(int value) { return QString::asprintf("%02d%%", value); }
 
+constexpr std::array<ListBinding, 1> kLists{{
+    {"overlaysList", "overlays", "kv4470 overlays %d\n"},
+}};
+
 }  // namespace
 
 CKV4470_Overlay::CKV4470_Overlay(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
@@ -86,7 +92,7 @@ void CKV4470_Overlay::OnInitDialog() {
     for (size_t i = 0; i < itemBoxes_.size(); ++i) itemBoxes_[i] = control<QCheckBox>(itemNames[i]);
 
     const KV4470Status& status = state().kv4470Status;
-    FillList(*overlaysList_, kKV4470OverlaysEntries, status.overlays);
+    BindLists(*this, kKV4470Model, state().kv4470Status.applyMode, kLists);
     FillList(*control<QComboBox>("textColourList"), kKV4470ColourEntries, 0);
     FillList(*control<QComboBox>("backgroundColourList"), kKV4470ColourEntries, 0);
     initSlider("textTransparencySlider", "textTransparencyEdit", kTransparencyStart);
@@ -97,7 +103,6 @@ void CKV4470_Overlay::OnInitDialog() {
     for (size_t i = 0; i < itemBoxes_.size(); ++i) itemBoxes_[i]->setChecked(status.overlayItems[i] == 1);
     finishPage(kCommonPageColours);
 
-    ConnectList(*overlaysList_, this, [this](int row) { OnOverlays(row); });
     // The fields follow their sliders however they move.
     connect(verticalSlider_, &QSlider::valueChanged, this, [this](int value) { verticalEdit_->setText(MovingText(value)); });
     connect(horizontalSlider_, &QSlider::valueChanged, this,
@@ -112,13 +117,6 @@ void CKV4470_Overlay::OnInitDialog() {
     }
     for (size_t i = 0; i < itemBoxes_.size(); ++i)
         connect(itemBoxes_[i], &QAbstractButton::clicked, this, [this, i] { OnOverlayItem(static_cast<int>(i)); });
-}
-
-void CKV4470_Overlay::OnOverlays(int row) {
-    KV4470Status& status = state().kv4470Status;
-    Trace("kv4470 overlays %d\n", row);
-    ApplySetting(status.applyMode, status.overlays, static_cast<uint8_t>(row),
-                 [this, value = static_cast<uint8_t>(row)] { SendCommand(state(), value, kKV4470SetOverlays); });
 }
 
 void CKV4470_Overlay::OnVerticalMarginReleased(int position) {

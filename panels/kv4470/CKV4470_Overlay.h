@@ -22,7 +22,6 @@ public:
 private:
     void OnInitDialog();
     void initSlider(const char* slider, const char* field, int position);
-    void OnOverlays(int row);
     void OnVerticalMarginReleased(int position);
     void OnHorizontalMarginReleased(int position);
     void OnOverlayItem(int item);

@@ -20,9 +20,6 @@ public:
 
 private:
     void OnInitDialog();
-    void OnOutputFormatChanged(int row);
-    void OnSdiOutputSourceChanged(int row);
-    void OnSdiAudioSourceChanged(int row);
 
     QComboBox* outputFormatList_ = nullptr;
     QComboBox* sdiOutputSourceList_ = nullptr;

@@ -3,8 +3,10 @@
 #include "devicelink/Transactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
+#include "panels/common/SettingBinder.h"
 #include "panels/common/SliderRelease.h"
 #include "converters/kv6581/KV6581Commands.h"
+#include "converters/kv6581/KV6581Model.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>
@@ -36,11 +38,14 @@ constexpr std::array<PageControl, 12> kTemplate{{
     {"freezeList", D, "", {106, 109, 163, 12}, false},
 }};
 
-constexpr std::array<const char*, 3> kOverlays = {"ON", "OFF", "Delay 5 seconds"};
-constexpr std::array<const char*, 4> kImageFlips = {"Normal", "Horizonal Only", "Vertical Only", "Horizonal & Vertical"};
-constexpr std::array<const char*, 2> kFreeze = {"OFF", "ON"};
 
 constexpr int kMarginMaximum = 100;
+
+constexpr std::array<ListBinding, 3> kLists{{
+    {"overlaysList", "overlays", "kv6581 overlays %d\n"},
+    {"imageFlipList", "image-flip", "kv6581 image flip %d\n"},
+    {"freezeList", "freeze", "kv6581 freeze %d\n"},
+}};
 
 }  // namespace
 
@@ -53,21 +58,15 @@ CKV6581_Overlay::~CKV6581_Overlay() { Trace("CKV6581_Overlay destroyed\n"); }
 void CKV6581_Overlay::OnInitDialog() {
     createFromTemplate(kTemplate);
     const KV6581Status& s = state().kv6581Status;
-    FillList(*control<QComboBox>("overlaysList"), kOverlays, s.overlays);
     const Margin vertical{control<QSlider>("verticalMarginSlider"), control<QLineEdit>("verticalMarginEdit"),
                           kKV6581SetVerticalMargin, &KV6581Status::verticalMargin, "vertical"};
     const Margin horizontal{control<QSlider>("horizontalMarginSlider"), control<QLineEdit>("horizontalMarginEdit"),
                             kKV6581SetHorizontalMargin, &KV6581Status::horizontalMargin, "horizontal"};
     setUpMargin(vertical);
     setUpMargin(horizontal);
-    FillList(*control<QComboBox>("imageFlipList"), kImageFlips, s.imageFlip);
-    FillList(*control<QComboBox>("freezeList"), kFreeze, s.freeze);
+    BindLists(*this, kKV6581Model, state().kv6581Status.applyMode, kLists);
     finishPage(kCommonPageColours);
 
-    // Connected once the controls show the record: opening the page sends nothing.
-    connectSettingList("overlaysList", &KV6581Status::overlays, kKV6581SetOverlays, "overlays");
-    connectSettingList("imageFlipList", &KV6581Status::imageFlip, kKV6581SetImageFlip, "image flip");
-    connectSettingList("freezeList", &KV6581Status::freeze, kKV6581SetFreeze, "freeze");
     for (const Margin& margin : {vertical, horizontal})
         new SliderRelease(*margin.slider, [this, margin](int position) { OnMarginReleased(margin, position); });
 }
@@ -91,15 +90,4 @@ void CKV6581_Overlay::OnMarginReleased(const Margin& margin, int position) {
     ApplySetting(s.applyMode, s.*margin.field, p, [&] { SendExtCommand(state(), p, margin.command); },
                  SettingOrder::SendThenStore);
     margin.edit->setText(QString::asprintf("%02d%%", position));
-}
-
-void CKV6581_Overlay::connectSettingList(const char* name, uint8_t KV6581Status::* field, uint8_t command,
-                                         const char* what) {
-    ConnectList(*control<QComboBox>(name), this, [this, field, command, what](int row) {
-        KV6581Status& s = state().kv6581Status;
-        const auto r = static_cast<uint8_t>(row);
-        Trace("kv6581 %s %d\n", what, row);
-        ApplySetting(s.applyMode, s.*field, r, [&] { SendExtCommand(state(), r, command); },
-                     SettingOrder::StoreThenSend);
-    });
 }

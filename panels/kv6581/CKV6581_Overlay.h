@@ -29,5 +29,4 @@ private:
     void OnInitDialog();
     void setUpMargin(const Margin& margin);
     void OnMarginReleased(const Margin& margin, int position);
-    void connectSettingList(const char* name, uint8_t KV6581Status::* field, uint8_t command, const char* what);
 };

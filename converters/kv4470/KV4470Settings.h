@@ -1,0 +1,9 @@
+#pragma once
+// The KV4470's settings as rows, in page order (see ModelSetting): read by its pages, its
+// descriptor and the command line.
+
+#include "converters/common/ModelSetting.h"
+
+#include <array>
+
+extern const std::array<ModelSetting, 8> kKV4470Settings;
