@@ -1,23 +1,19 @@
 #include "cli/Session.h"
 
 #include "cli/DeviceSelection.h"
+#include "platform/hid/UdevRule.h"
 
 #include <cstdio>
 #include <set>
 
 namespace {
 
-// Where `cmake --install` puts the udev rule that gives the user at the seat access (the
-// control panel names the same file).
-constexpr const char* kUdevRulePath = "/etc/udev/rules.d/70-korventa.rules";
-
 std::string OpenFailureText(const OpenFailure& failure) {
     if (!failure.found) return "is no longer connected";
     if (failure.error == platform::OpenError::PermissionDenied) {
         const std::string reason = failure.message.empty() ? "permission denied" : failure.message;
         return "is connected, but this user may not open it (" + reason + "). Install the udev rule " +
-               kUdevRulePath +
-               " (\"cmake --install\" installs it; see the README), reload the rules with \"sudo udevadm control "
+               platform::kUdevRuleLocations + " (see the README), reload the rules with \"sudo udevadm control "
                "--reload-rules && sudo udevadm trigger\", then unplug the converter and plug it in again";
     }
     return "is connected, but it cannot be opened" + (failure.message.empty() ? "" : " (" + failure.message + ")");

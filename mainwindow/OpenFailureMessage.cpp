@@ -1,5 +1,7 @@
 #include "mainwindow/OpenFailureMessage.h"
 
+#include "platform/hid/UdevRule.h"
+
 QString OpenFailureMessage(const OpenFailure& failure, const char* model) {
     const QString converter = QStringLiteral("The %1 converter").arg(QLatin1String(model ? model : "USB"));
     const QString system = QString::fromStdString(failure.message);
@@ -8,10 +10,10 @@ QString OpenFailureMessage(const OpenFailure& failure, const char* model) {
         return QStringLiteral(
                    "open USB fail\n\n"
                    "%1 is connected, but this user may not open it (%2).\n\n"
-                   "Install the udev rule %3 (\"cmake --install\" installs it; see the README), "
+                   "Install the udev rule %3 (see the README), "
                    "reload the rules with \"sudo udevadm control --reload-rules && sudo udevadm trigger\", "
                    "then unplug the converter and plug it in again.")
-            .arg(converter, reason, QLatin1String(kUdevRulePath));
+            .arg(converter, reason, QString::fromUtf8(platform::kUdevRuleLocations));
     }
     const QString reason = system.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(system);
     return QStringLiteral("open USB fail\n\n%1 is connected, but it cannot be opened%2.").arg(converter, reason);

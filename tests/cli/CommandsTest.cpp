@@ -177,7 +177,7 @@ TEST(KorventaExitStatus, EachFailureKindHasItsStatus) {
         std::string error;
     } cases[] = {
         {"kv4470", {"status", "-d", "9"}, 3, "no converter matches"},
-        {"kv4470:denied", {"status"}, 4, "/etc/udev/rules.d/70-korventa.rules"},
+        {"kv4470:denied", {"status"}, 4, "/lib/udev/rules.d/70-korventa.rules"},
         {"kv4470:silent", {"status"}, 5, "does not answer"},
         {"kv4470:badmagic", {"get"}, 5, "does not answer"},
         {"kv4470:dip=off", {"set", "overlays=OFF"}, 6, "Please set DIP switches to \"Controls-PC\"."},

@@ -148,6 +148,7 @@ TEST_F(MainWindowTest, ConverterThatCannotBeOpenedIsMarkedAndTheUserToldWhy) {
     const QString text = messages.shown()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("open USB fail"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("/etc/udev/rules.d/70-korventa.rules"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("/lib/udev/rules.d/70-korventa.rules"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("permission denied"), Qt::CaseInsensitive)) << text.toStdString();
     // As with any failed open: the panel that was open stays, and no handle is open.
     EXPECT_TRUE(panel);

@@ -1,6 +1,7 @@
 #include "upgrade/core/DeviceConnection.h"
 
 #include "upgrade/core/IdField.h"
+#include "platform/hid/UdevRule.h"
 
 #include <memory>
 
@@ -35,8 +36,8 @@ std::string CannotOpenText(platform::OpenError error, const std::string& reason)
     std::string text = "Device found but cannot be opened";
     if (!reason.empty()) text += ": " + reason;
     if (error == platform::OpenError::PermissionDenied)
-        text += ". Install the udev rule /etc/udev/rules.d/70-korventa.rules (cmake --install, see README) "
-                "and plug the device in again.";
+        text += std::string(". Install the udev rule ") + platform::kUdevRuleLocations +
+                " (see README) and plug the device in again.";
     return text;
 }
 

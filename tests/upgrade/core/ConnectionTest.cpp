@@ -85,7 +85,8 @@ TEST_F(Connection, DeviceThatCannotBeOpenedIsNotConnected) {
     EXPECT_FALSE(link().writeHandle());
     EXPECT_NE(ui.status, "Connected");
     EXPECT_NE(ui.status.find("Device found but cannot be opened"), std::string::npos) << ui.status;
-    EXPECT_NE(ui.status.find("/etc/udev/rules.d/70-korventa.rules"), std::string::npos) << ui.status;
+    for (const char* rule : {"/etc/udev/rules.d/70-korventa.rules", "/lib/udev/rules.d/70-korventa.rules"})
+        EXPECT_NE(ui.status.find(rule), std::string::npos) << ui.status;
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, ui.status);
     EXPECT_EQ(ui.logCount("读访问打开设备失败 (time)\n"), 1);
