@@ -120,8 +120,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments in reverse order
         app.parse(rest);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        parsed.exitStatus = e.get_exit_code() == 0 ? 0 : static_cast<int>(ExitStatus::Usage);
+        if (e.get_exit_code() == 0) {  // --help: the text on standard output
+            app.exit(e);
+            parsed.exitStatus = 0;
+        } else {  // an error line that says which program it comes from, as the others do
+            std::fprintf(stderr, "korventa: %s\nRun \"korventa --help\" or \"korventa COMMAND --help\" for more.\n",
+                         e.what());
+            parsed.exitStatus = static_cast<int>(ExitStatus::Usage);
+        }
         return parsed;
     }
     if (options.all && !options.devices.empty()) {

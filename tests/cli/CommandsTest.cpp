@@ -140,6 +140,7 @@ TEST(KorventaSet, BadKeysValuesAndNamesAreUsageErrorsAndSendNothing) {
         SCOPED_TRACE(c.args.back());
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("korventa: ", 0), 0u) << "an error names its program first: " << run.err;
         EXPECT_TRUE(ChangeFrames(log, {}).empty()) << "something was sent";
     }
     // The euro sign is in Windows-1252: a good name.
