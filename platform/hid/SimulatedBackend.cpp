@@ -69,15 +69,16 @@ struct SimulatedBackend::Interface {
         }
     }
 
-    void deliver(const std::vector<SimulatedDevice::Reply>& replies) {
+    // The replies come `delay` after the device took the report at `received`.
+    void deliver(const std::vector<SimulatedDevice::Reply>& replies, Clock::time_point received) {
         std::lock_guard lock(mutex);
         if (!plugged) return;
-        const auto now = Clock::now();
         for (auto& weak : queues) {
             if (auto queue = weak.lock()) {
                 std::lock_guard qlock(queue->mutex);
                 for (const auto& reply : replies)
-                    if (queue->reports.size() < kQueuedReportsMax) queue->reports.emplace_back(now + reply.delay, reply.bytes);
+                    if (queue->reports.size() < kQueuedReportsMax)
+                        queue->reports.emplace_back(received + reply.delay, reply.bytes);
                 queue->arrived.notify_all();
             }
         }
@@ -178,18 +179,22 @@ private:
         // The kernel holds the report as long as the device makes it wait; unplugging ends that.
         // No timed wait for a device that takes it at once: one with a deadline already past
         // still sleeps for the timer slack (50 us), more than the whole exchange costs.
+        // The device has the report when the link is done with it, however late the writing
+        // thread wakes after that: its replies are timed from then, as a device's are.
+        Clock::time_point received = Clock::now();
         {
             std::unique_lock lock(queue_->mutex);
             if (stall > Clock::duration::zero()) {
                 NoTimerSlack precise;
-                queue_->arrived.wait_until(lock, Clock::now() + stall, [&] { return queue_->gone; });
+                received += stall;
+                queue_->arrived.wait_until(lock, received, [&] { return queue_->gone; });
             }
             if (queue_->gone) return fail("No such device");
         }
         log_->write("OUT", iface_->info.path, report);
         const auto replies = iface_->device->onOutputReport(report);
         for (const auto& reply : replies) log_->write("IN ", iface_->info.path, reply.bytes);
-        iface_->deliver(replies);
+        iface_->deliver(replies, received);
         return static_cast<int>(report.size());
     }
 
