@@ -1,8 +1,6 @@
 #include "cli/SettingKeys.h"
 
-#include "converters/kv4470/KV4470Status.h"
-#include "converters/kv6580/KV6580Status.h"
-#include "converters/kv6581/KV6581Status.h"
+#include "converters/models/ControlPanelState.h"
 #include "converters/models/ModelTable.h"
 
 #include <algorithm>
@@ -63,25 +61,11 @@ std::optional<int> ParseValue(const SettingKey& key, const uint8_t* record, std:
 }
 
 std::vector<uint8_t> NewestFirmwareRecord(uint16_t model) {
-    switch (model) {
-    case kModelKV4470: {
-        KV4470Status s;
-        s.firmwareLo = 0xFF;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&s);
-        return {bytes, bytes + sizeof s};
-    }
-    case kModelKV6581: {
-        KV6581Status s;
-        s.firmwareLo = 0xFF;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&s);
-        return {bytes, bytes + sizeof s};
-    }
-    case kModelKV6580: {
-        KV6580Status s;
-        s.firmwareLo = 0xFF;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&s);
-        return {bytes, bytes + sizeof s};
-    }
-    default: return {};
-    }
+    const ConverterModel* descriptor = FindModel(model);
+    if (!descriptor) return {};
+    ControlPanelState state;  // each record as a converter starts it
+    const std::span<uint8_t> bytes = descriptor->record(state);
+    std::vector<uint8_t> record(bytes.begin(), bytes.end());
+    record[descriptor->firmwareField] = 0xFF;
+    return record;
 }

@@ -65,4 +65,7 @@ struct ConverterModel {
     // Whether the firmware lists output formats as rows of the format index table; null for
     // a model without an output format list.
     bool (*indexedFormats)(uint8_t firmwareLo) = nullptr;
+    // The record's firmware byte (its low part): some lists follow the firmware, so a record
+    // with the newest firmware there holds the lists in force before a converter is read.
+    size_t firmwareField = 0;
 };

@@ -71,4 +71,5 @@ const ConverterModel kKV4470Model{
     .settingRows = kKV4470Rows,
     .settings = kKV4470Settings,
     .indexedFormats = KV4470IndexedFormats,
+    .firmwareField = offsetof(KV4470Status, firmwareLo),
 };

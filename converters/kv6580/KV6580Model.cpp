@@ -23,4 +23,5 @@ const ConverterModel kKV6580Model{
     .customName = &ControlPanelState::kv6580Name,
     .record = Record,
     .settings = kKV6580Settings,
+    .firmwareField = offsetof(KV6580Status, firmwareLo),
 };

@@ -67,4 +67,5 @@ const ConverterModel kKV6581Model{
     .settingRows = kKV6581Rows,
     .settings = kKV6581Settings,
     .indexedFormats = KV6581IndexedFormats,
+    .firmwareField = offsetof(KV6581Status, firmwareLo),
 };

@@ -134,6 +134,9 @@ TEST(ModelTable, EveryModelHasAPanelASimulatedDeviceAndItsSettingsRows) {
         EXPECT_EQ(device->model(), model->versionNumber);
 
         const size_t recordSize = model->record(state).size();
+        // The firmware byte is named (no record starts with it) and lies in the record.
+        EXPECT_GT(model->firmwareField, 0u);
+        EXPECT_LT(model->firmwareField, recordSize);
         if (model->settingsFile) {
             EXPECT_FALSE(model->settingRows.empty());
             for (const SettingRow& row : model->settingRows) EXPECT_LT(row.offset, recordSize) << row.key;
