@@ -43,7 +43,7 @@ CTaviselDlg::~CTaviselDlg() {
 void CTaviselDlg::setPanelFactory(PanelFactory factory) { panelFactory_ = std::move(factory); }
 
 void CTaviselDlg::showReportLogFailure(const QString& message) {
-    statusLabel_->setText(QStringLiteral("    Report log not written"));
+    statusLabel_->setText(QStringLiteral("    Report log failed"));
     statusLabel_->setToolTip(message);
 }
 

@@ -77,9 +77,7 @@ int CUsbApp::Run(int& argc, char** argv) {
     }
 
     CUsbDlg dialog(hid.use(backend));
-    hid.setTraceFailureHandler([&dialog](const std::string& message) {
-        QMetaObject::invokeMethod(&dialog, [&dialog, message] { dialog.setStatusText(message); }, Qt::QueuedConnection);
-    });
+    hid.setTraceFailureHandler([&dialog](const std::string& message) { dialog.showReportLogFailure(message); });
     if (!options->packagePath.empty()) dialog.setInitialPackagePath(options->packagePath);
     dialog.exec();
     hid.setTraceFailureHandler(nullptr);
