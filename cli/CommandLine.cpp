@@ -6,9 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <utility>
-#include <cstdio>
 
 namespace {
 

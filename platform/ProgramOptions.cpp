@@ -60,6 +60,12 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
     options.version = parser.isSet(version);
     options.simulate = parser.isSet(simulate);
     options.simLog = parser.isSet(simLog);
+    for (const QCommandLineOption* file : {&simLog, &trace, &replay}) {
+        if (parser.isSet(*file) && parser.values(*file).back().isEmpty()) {
+            error = "--" + ToBytes(file->names().front()) + " needs a file name";
+            return std::nullopt;
+        }
+    }
     if (parser.isSet(replay)) {
         if (options.simulate) {
             error = "--replay and --simulate exclude each other: the capture names the devices";

@@ -49,6 +49,8 @@ TEST(ControlPanelCommandLine, ExitStatusAndMessageOfEachCommandLine) {
         {{"--replay", "/nonexistent-directory/c.log"}, 2, "",
          "cannot read the capture /nonexistent-directory/c.log: No such file or directory\n"},
         {{"--replay", "/dev/null"}, 2, "", "cannot read the capture /dev/null: not a regular file\n"},
+        {{"--replay="}, 2, "", "--replay needs a file name"},  // not the real devices unasked
+        {{"--trace", ""}, 2, "", "--trace needs a file name"},
         {{"--trace", "/dev/full"}, 1, "", noDisplay},  // the real devices, traced
         {{"--replay", capture, "--sim-log", "/dev/full"}, 1, "", noDisplay},
     };
