@@ -7,25 +7,57 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
 // The simulation arguments, parsed by the simulator's own reader exactly as the control panel
-// reads them, are taken out before the rest goes to CLI11 (which would otherwise read the
-// command after a bare --simulate as its value). A "--" ends the options.
-std::vector<std::string> TakeSimulationArguments(const std::vector<std::string>& args,
-                                                 std::vector<std::string>& simulation) {
+// reads them, and --trace and --replay, are taken out before the rest goes to CLI11 (which
+// would otherwise read the command after a bare --simulate as its value); they may stand
+// anywhere before a "--", which ends the options.
+struct GlobalArguments {
+    std::vector<std::string> simulation;
+    std::optional<std::string> trace;
+    std::optional<std::string> replay;
+};
+
+std::vector<std::string> TakeGlobalArguments(const std::vector<std::string>& args, GlobalArguments& global,
+                                             std::string& error) {
     std::vector<std::string> rest;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") optionsEnded = true;
         const bool simulate = arg == "--simulate" || arg.rfind("--simulate=", 0) == 0 || arg.rfind("--sim-log=", 0) == 0;
-        if (!optionsEnded && simulate) {
-            simulation.push_back(arg);
-        } else if (!optionsEnded && arg == "--sim-log") {
-            simulation.push_back(arg);
-            if (i + 1 < args.size()) simulation.push_back(args[++i]);
+        std::optional<std::string>* file = nullptr;
+        std::string name;
+        for (auto [option, target] : {std::pair{"--trace", &global.trace}, std::pair{"--replay", &global.replay}}) {
+            if (arg == option || arg.rfind(std::string(option) + "=", 0) == 0) {
+                file = target;
+                name = option;
+            }
+        }
+        if (optionsEnded) {
+            rest.push_back(arg);
+        } else if (simulate) {
+            global.simulation.push_back(arg);
+        } else if (arg == "--sim-log") {
+            global.simulation.push_back(arg);
+            if (i + 1 < args.size()) global.simulation.push_back(args[++i]);
+        } else if (file) {
+            if (arg.size() > name.size()) {
+                *file = arg.substr(name.size() + 1);
+            } else if (i + 1 < args.size()) {
+                *file = args[++i];
+            } else {
+                error = name + " needs a file name";
+                return {};
+            }
+            if (file->value().empty()) {
+                error = name + " needs a file name";
+                return {};
+            }
         } else {
             rest.push_back(arg);
         }
@@ -76,23 +108,32 @@ const char* const kExitStatusHelp =
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
-    std::vector<std::string> simulationArgs;
-    std::vector<std::string> rest = TakeSimulationArguments(args, simulationArgs);
-    std::string error;
-    auto simulation = sim::ParseSimulationArguments(simulationArgs, error);
-    if (!simulation) {
+    const auto usageError = [&parsed](const std::string& error) {
         std::fprintf(stderr, "korventa: %s\n", error.c_str());
         parsed.exitStatus = static_cast<int>(ExitStatus::Usage);
         return parsed;
-    }
+    };
+    GlobalArguments global;
+    std::string error;
+    std::vector<std::string> rest = TakeGlobalArguments(args, global, error);
+    if (!error.empty()) return usageError(error);
+    auto simulation = sim::ParseSimulationArguments(global.simulation, error);
+    if (!simulation) return usageError(error);
 
     Options options;
     options.simulation = *simulation;
+    if (global.replay && options.simulation.enabled)
+        return usageError("--replay and --simulate exclude each other: the capture names the devices");
+    if (!options.simulation.logFile.empty() && global.trace)
+        return usageError("--sim-log is another name of --trace: give one of them");
+    options.replayFile = global.replay.value_or("");
+    options.traceFile = global.trace.value_or(options.simulation.logFile);
+    options.simulation.logFile.clear();
     CLI::App app{"korventa: configures KORVENTA converters on USB from the command line.", "korventa"};
     app.set_version_flag("--version", std::string("korventa ") + platform::kVersion);
     app.require_subcommand(1, 1);
     app.add_flag("--json", options.json, "Write one JSON document to stdout (also after the command)");
-    app.footer(std::string("Simulation (as KORVENTA USB Control takes it):\n") + sim::SimulationHelp() +
+    app.footer(std::string("Simulation, trace and replay (as KORVENTA USB Control takes them):\n") + sim::SimulationHelp() +
                kExitStatusHelp + "Run 'korventa COMMAND --help' for a command's options.");
     for (const Command& command : kCommands) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);

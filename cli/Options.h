@@ -13,5 +13,7 @@ struct Options {
     bool json = false;                 // --json
     bool noQuery = false;              // list --no-query
     std::vector<std::string> words;    // KEY..., KEY=VALUE..., TEXT, FILE, 1|2, MODEL
-    sim::SimulationOptions simulation;
+    sim::SimulationOptions simulation;  // its logFile (--sim-log) is moved to traceFile
+    std::string traceFile;              // --trace FILE, or --sim-log FILE in a simulated run
+    std::string replayFile;             // --replay FILE
 };

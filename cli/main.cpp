@@ -3,9 +3,14 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ConverterAccess.h"
+#include "cli/ExitStatus.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
+#include "simulator/ProgramHid.h"
 #include "simulator/Simulation.h"
+
+#include <cstdio>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -16,12 +21,19 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (!parsed.options) return parsed.exitStatus;
     const Options& options = *parsed.options;
-    if (options.simulation.enabled) {
-        sim::Simulation simulation(options.simulation);
-        ConverterAccess access(simulation.backend());
+    sim::ProgramHid hid;
+    std::string error;
+    if (!hid.openReplay(options.replayFile, error) || !hid.openTrace(options.traceFile, error)) {
+        std::fprintf(stderr, "korventa: %s\n", error.c_str());
+        return static_cast<int>(ExitStatus::Usage);
+    }
+    if (options.simulation.enabled || hid.replaying()) {
+        std::optional<sim::Simulation> simulation;
+        if (options.simulation.enabled) simulation.emplace(options.simulation);
+        ConverterAccess access(hid.use(simulation ? &simulation->backend() : nullptr));
         return RunCommand(access, options);
     }
     platform::HidapiBackend backend;
-    ConverterAccess access(backend);
+    ConverterAccess access(hid.use(&backend));
     return RunCommand(access, options);
 }

@@ -3,6 +3,7 @@
 // the program ends when the window closes.
 
 #include "platform/hid/HidBackend.h"
+#include "simulator/ProgramHid.h"
 
 #include <QApplication>
 
@@ -12,5 +13,6 @@ public:
     CTaviselApp(int& argc, char** argv);
 
     // Runs the main window on `backend` until it closes; returns the program's exit code.
-    int InitInstance(platform::HidBackend& backend);
+    // A failed write to the report log of `hid` shows in the window's status line.
+    int InitInstance(platform::HidBackend& backend, sim::ProgramHid* hid = nullptr);
 };

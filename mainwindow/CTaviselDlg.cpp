@@ -42,6 +42,11 @@ CTaviselDlg::~CTaviselDlg() {
 
 void CTaviselDlg::setPanelFactory(PanelFactory factory) { panelFactory_ = std::move(factory); }
 
+void CTaviselDlg::showReportLogFailure(const QString& message) {
+    statusLabel_->setText(QStringLiteral("    Report log failed"));
+    statusLabel_->setToolTip(message);
+}
+
 CColorButton* CTaviselDlg::deviceButton(int deviceNumber) const {
     if (deviceNumber < 1 || deviceNumber > kDeviceButtons) return nullptr;
     return deviceButtons_[static_cast<size_t>(deviceNumber - 1)];

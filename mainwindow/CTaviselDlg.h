@@ -57,6 +57,9 @@ public:
     CColorButton* scanButton() const { return scanButton_; }
     CColorButton* deviceButton(int deviceNumber) const;  // 1 to 10
     QLabel* statusLabel() const { return statusLabel_; }
+    // The status line says that the report log (--trace) could not be written; its tool tip
+    // holds `message`. The next scan writes over it.
+    void showReportLogFailure(const QString& message);
     QLabel* versionLabel() const { return versionLabel_; }
 
 protected:

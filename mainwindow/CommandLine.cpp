@@ -28,11 +28,13 @@ std::optional<ControlPanelOptions> ParseControlPanelArguments(const std::vector<
     auto simulation = sim::ParseSimulationArguments(outer->simulationArguments, error);
     if (!simulation) return std::nullopt;
     options.simulation = *simulation;
+    options.traceFile = outer->traceFile;
+    options.replayFile = outer->replayFile;
     return options;
 }
 
 std::string ControlPanelUsage(const std::string& program) {
-    return "Usage: " + program + " [--simulate[=DEVICES]] [--sim-log FILE]\n"
+    return "Usage: " + program + " [--simulate[=DEVICES] | --replay FILE] [--trace FILE]\n"
            "KORVENTA USB Control: lists the KORVENTA converters on USB and changes their settings.\n"
            "\n"
            "  -h, --help            Show this text and end.\n"

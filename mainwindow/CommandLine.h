@@ -1,5 +1,6 @@
 #pragma once
-// The control panel's command line: --help, --version and the simulation arguments. It takes
+// The control panel's command line: --help, --version, the simulation arguments, --trace and
+// --replay. It takes
 // no other words.
 
 #include "simulator/Simulation.h"
@@ -12,6 +13,8 @@ struct ControlPanelOptions {
     bool help = false;
     bool version = false;
     sim::SimulationOptions simulation;
+    std::string traceFile;   // --trace FILE (or --sim-log FILE)
+    std::string replayFile;  // --replay FILE
 };
 
 // Arguments after the program name; Qt's own options (-platform, -style, ...) pass. Returns

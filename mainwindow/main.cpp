@@ -4,11 +4,10 @@
 #include "platform/ProgramOptions.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
+#include "simulator/ProgramHid.h"
 #include "simulator/Simulation.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,18 +33,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::unique_ptr<sim::Simulation> simulation;
-    if (options->simulation.enabled) {
-        sim::SimulationOptions withoutLog = options->simulation;
-        withoutLog.logFile.clear();
-        simulation = std::make_unique<sim::Simulation>(withoutLog);
-        const std::string& log = options->simulation.logFile;
-        if (!log.empty() && !simulation->backend().setLogFile(log)) {
-            std::fprintf(stderr, "%s: cannot write the report log %s: %s\n", program.c_str(), log.c_str(),
-                         std::strerror(errno));
-            return 2;
-        }
+    sim::ProgramHid hid;
+    if (!hid.openReplay(options->replayFile, error) || !hid.openTrace(options->traceFile, error)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return 2;
     }
+    std::unique_ptr<sim::Simulation> simulation;
+    if (options->simulation.enabled) simulation = std::make_unique<sim::Simulation>(options->simulation);
     if (!platform::DisplayExpected(arguments)) {
         std::fputs(platform::NoDisplayMessage(name).c_str(), stderr);
         return 1;
@@ -56,7 +50,7 @@ int main(int argc, char** argv) {
         platform::NoDisplayGuard guard(name);
         app.emplace(argc, argv);
     }
-    if (simulation) return app->InitInstance(simulation->backend());
+    if (simulation || hid.replaying()) return app->InitInstance(hid.use(simulation ? &simulation->backend() : nullptr), &hid);
     platform::HidapiBackend backend;
-    return app->InitInstance(backend);
+    return app->InitInstance(hid.use(&backend), &hid);
 }

@@ -24,7 +24,9 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption simulate(QStringLiteral("simulate"));
     const QCommandLineOption simLog(QStringLiteral("sim-log"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, version, simulate, simLog});
+    const QCommandLineOption trace(QStringLiteral("trace"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption replay(QStringLiteral("replay"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, version, simulate, simLog, trace, replay});
     AddQtOwnOptions(parser);
 
     ProgramOptions options;
@@ -58,13 +60,30 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
     options.version = parser.isSet(version);
     options.simulate = parser.isSet(simulate);
     options.simLog = parser.isSet(simLog);
+    for (const QCommandLineOption* file : {&simLog, &trace, &replay}) {
+        if (parser.isSet(*file) && parser.values(*file).back().isEmpty()) {
+            error = "--" + ToBytes(file->names().front()) + " needs a file name";
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(replay)) {
+        if (options.simulate) {
+            error = "--replay and --simulate exclude each other: the capture names the devices";
+            return std::nullopt;
+        }
+        options.replayFile = ToBytes(parser.values(replay).back());
+    }
+    if (parser.isSet(trace)) options.traceFile = ToBytes(parser.values(trace).back());
     if (options.simLog) {
-        if (!options.simulate) {
+        if (!options.simulate && options.replayFile.empty()) {
             error = "--sim-log needs --simulate: only simulated converters are logged";
             return std::nullopt;
         }
-        const QStringList files = parser.values(simLog);
-        options.simulationArguments.push_back("--sim-log=" + ToBytes(files.back()));
+        if (parser.isSet(trace)) {
+            error = "--sim-log is another name of --trace: give one of them";
+            return std::nullopt;
+        }
+        options.traceFile = ToBytes(parser.values(simLog).back());
     }
     for (const QString& word : parser.positionalArguments()) options.words.push_back(ToBytes(word));
     return options;

@@ -45,7 +45,7 @@ std::shared_ptr<BootloaderDevice> BootloaderDevice::Plug(const std::shared_ptr<p
     info.vendorId = setup.vendorId;
     info.productId = setup.productId;
     info.versionNumber = 0x0200;
-    info.path = info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance);
+    info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance);  // a hidraw node
     const std::string path = backend->plug(info, device, setup.permissionDenied);
     std::lock_guard lock(device->mutex_);
     device->backend_ = backend;
@@ -252,7 +252,7 @@ void BootloaderDevice::rejoinBus() {
         info.vendorId = setup_.loaderVendorId;
         info.productId = setup_.loaderProductId;
         info.versionNumber = 0x0200;
-        info.path = info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance_);
+        info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance_);  // a new hidraw node
         denied = setup_.permissionDenied;
     }
     const std::string path = backend->plug(info, shared_from_this(), denied);

@@ -38,15 +38,27 @@ std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std
 }
 
 std::string SimulationLogHelp() {
-    return "  --sim-log FILE        Write every simulated report in and out to FILE,\n"
-           "                        one line of hex bytes per report.\n";
+    return "  --trace FILE          Write every report in and out to FILE, real or simulated:\n"
+           "                        one line each with the seconds since the start, the\n"
+           "                        direction (OUT, IN; DEV names a device), the device path\n"
+           "                        and the bytes in hex.\n"
+           "  --replay FILE         Simulate the devices of a trace: each answers an OUT report\n"
+           "                        of the trace with the IN reports that followed it there,\n"
+           "                        and nothing else; the OUT reports left without an answer\n"
+           "                        are listed at the end.\n"
+           "  --sim-log FILE        The same as --trace FILE, for a simulated run.\n";
 }
 
 SimulatedHid::SimulatedHid() : backend_(std::make_shared<platform::SimulatedBackend>()) {}
 
 SimulatedHid::SimulatedHid(const std::string& logFile) : SimulatedHid() {
-    if (!logFile.empty() && !backend_->setLogFile(logFile))
-        std::fprintf(stderr, "cannot write the report log %s\n", logFile.c_str());
+    if (logFile.empty()) return;
+    std::string error;
+    auto trace = platform::ReportTrace::Open(logFile, error);
+    if (trace)
+        traced_ = std::make_unique<platform::TracingBackend>(*backend_, std::move(trace));
+    else
+        std::fprintf(stderr, "%s\n", error.c_str());
 }
 
 std::string SimulatedHid::InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance) {

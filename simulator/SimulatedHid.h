@@ -5,6 +5,7 @@
 // itself (the converters or the IAP loader).
 
 #include "platform/hid/SimulatedBackend.h"
+#include "platform/hid/TracingBackend.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,16 +25,19 @@ struct SimulationArguments {
 // left alone. Returns nullopt and sets `error` when --sim-log has no file name.
 std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std::string>& args, std::string& error);
 
-// The --help lines for --sim-log.
+// The --help lines for --trace, --replay and --sim-log.
 std::string SimulationLogHelp();
 
 class SimulatedHid {
 public:
     SimulatedHid();
-    // Writes every report in and out to the file when one is named.
+    // Traces every report in and out (platform::ReportTrace) to the file when one is named.
     explicit SimulatedHid(const std::string& logFile);
 
+    // The interfaces themselves: plug, unplug, open without the trace.
     platform::SimulatedBackend& backend() { return *backend_; }
+    // What a program talks to: the interfaces through the trace when a file was named.
+    platform::HidBackend& hid() { return traced_ ? static_cast<platform::HidBackend&>(*traced_) : *backend_; }
     std::shared_ptr<platform::SimulatedBackend> sharedBackend() { return backend_; }
 
     // HID interfaces that are no converters: another vendor, IDs of 0 and, unless left out,
@@ -52,6 +56,7 @@ protected:
     std::shared_ptr<platform::SimulatedBackend> backend_;
 
 private:
+    std::unique_ptr<platform::TracingBackend> traced_;
     uint32_t nextInstance_ = 0x2A6C0001;
 };
 

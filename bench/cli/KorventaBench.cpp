@@ -6,6 +6,8 @@
 // - Start-up: `korventa --version` against `/bin/true`; "overhead_ms" is the difference of
 //   the best runs (goal: under 20 ms).
 
+#include "platform/hid/ReportTrace.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,9 +50,10 @@ double RunMs(const std::vector<std::string>& args) {
 double LinkFloorMs(const std::string& log) {
     std::ifstream in(log);
     double floor = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("OUT ", 0) == 0) floor += 10;
-        if (line.rfind("IN ", 0) == 0) floor += 1;
+    for (std::string timed; std::getline(in, timed);) {
+        const std::string_view line = platform::TraceLineWithoutTime(timed);  // a trace: time first
+        if (line.starts_with("OUT ")) floor += 10;
+        if (line.starts_with("IN ")) floor += 1;
     }
     return floor;
 }

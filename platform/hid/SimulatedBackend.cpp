@@ -3,8 +3,6 @@
 #include "platform/hid/TimedHidHandle.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <condition_variable>
 #include <deque>
 
@@ -85,30 +83,6 @@ struct SimulatedBackend::Interface {
     }
 };
 
-struct SimulatedBackend::ReportLog {
-    std::mutex mutex;
-    std::FILE* file = nullptr;
-    std::string name;
-    bool failed = false;  // a write failed: said once on standard error, then no more lines
-
-    ~ReportLog() {
-        if (file) std::fclose(file);
-    }
-
-    void write(const char* direction, const std::string& path, std::span<const uint8_t> bytes) {
-        std::lock_guard lock(mutex);
-        if (!file || failed) return;
-        std::fprintf(file, "%s %s", direction, path.c_str());
-        for (uint8_t byte : bytes) std::fprintf(file, " %02X", byte);
-        std::fputc('\n', file);
-        if (std::fflush(file) != 0 || std::ferror(file)) {
-            failed = true;
-            std::fprintf(stderr, "cannot write the report log %s: %s; no more reports are logged\n", name.c_str(),
-                         std::strerror(errno));
-        }
-    }
-};
-
 struct SimulatedBackend::Watchers {
     std::mutex mutex;
     int nextId = 1;
@@ -119,9 +93,8 @@ struct SimulatedBackend::Watchers {
 // stall is over, and the device's replies queue up for every open handle.
 class SimulatedDeviceIo : public BlockingHidDevice {
 public:
-    SimulatedDeviceIo(std::shared_ptr<SimulatedBackend::Interface> iface,
-                      std::shared_ptr<SimulatedBackend::ReportLog> log, HidAccess access)
-        : iface_(std::move(iface)), log_(std::move(log)), access_(access), queue_(std::make_shared<InputQueue>()) {
+    SimulatedDeviceIo(std::shared_ptr<SimulatedBackend::Interface> iface, HidAccess access)
+        : iface_(std::move(iface)), access_(access), queue_(std::make_shared<InputQueue>()) {
         std::lock_guard lock(iface_->mutex);
         iface_->queues.push_back(queue_);
         queue_->gone = !iface_->plugged;
@@ -191,10 +164,7 @@ private:
             }
             if (queue_->gone) return fail("No such device");
         }
-        log_->write("OUT", iface_->info.path, report);
-        const auto replies = iface_->device->onOutputReport(report);
-        for (const auto& reply : replies) log_->write("IN ", iface_->info.path, reply.bytes);
-        iface_->deliver(replies, received);
+        iface_->deliver(iface_->device->onOutputReport(report), received);
         return static_cast<int>(report.size());
     }
 
@@ -204,13 +174,12 @@ private:
     }
 
     std::shared_ptr<SimulatedBackend::Interface> iface_;
-    std::shared_ptr<SimulatedBackend::ReportLog> log_;
     HidAccess access_;
     std::shared_ptr<InputQueue> queue_;
     std::string lastError_;  // only ever touched by the call in progress
 };
 
-SimulatedBackend::SimulatedBackend() : watchers_(std::make_shared<Watchers>()), log_(std::make_shared<ReportLog>()) {}
+SimulatedBackend::SimulatedBackend() : watchers_(std::make_shared<Watchers>()) {}
 
 SimulatedBackend::~SimulatedBackend() = default;
 
@@ -252,17 +221,6 @@ bool SimulatedBackend::isPlugged(const std::string& path) const {
                        [&](const auto& iface) { return iface->info.path == path; });
 }
 
-bool SimulatedBackend::setLogFile(const std::string& file) {
-    std::lock_guard lock(log_->mutex);
-    if (log_->file) std::fclose(log_->file);
-    log_->file = nullptr;
-    if (file.empty()) return true;
-    log_->file = std::fopen(file.c_str(), "w");
-    log_->name = file;
-    log_->failed = false;
-    return log_->file != nullptr;
-}
-
 void SimulatedBackend::setEnumerationFails(bool fails) {
     std::lock_guard lock(mutex_);
     enumerationFails_ = fails;
@@ -294,7 +252,7 @@ OpenResult SimulatedBackend::open(const std::string& path, HidAccess access) {
         result.message = "Permission denied";
         return result;
     }
-    result.handle = std::make_unique<TimedHidHandle>(std::make_unique<SimulatedDeviceIo>(iface, log_, access));
+    result.handle = std::make_unique<TimedHidHandle>(std::make_unique<SimulatedDeviceIo>(iface, access));
     return result;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/hid/HidBackend.h"
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,9 +47,6 @@ public:
     void unplug(const std::string& path);
     bool isPlugged(const std::string& path) const;
 
-    // Logs every report in and out, one hex line each, to `file` (empty: stop logging).
-    bool setLogFile(const std::string& file);
-
     std::optional<std::vector<HidInterfaceInfo>> enumerate() override;
     OpenResult open(const std::string& path, HidAccess access) override;
     std::unique_ptr<Subscription> watchRemovals(
@@ -61,7 +57,6 @@ public:
 
     struct Interface;  // shared with the handles
     struct Watchers;
-    struct ReportLog;  // shared with the handles, whose writes may outlive the backend
 
 private:
     mutable std::mutex mutex_;
@@ -69,7 +64,6 @@ private:
     std::shared_ptr<Watchers> watchers_;
     bool enumerationFails_ = false;
     int nextNode_ = 0;
-    std::shared_ptr<ReportLog> log_;
 };
 
 }  // namespace platform

@@ -220,12 +220,14 @@ TEST(KorventaBatch, FaultyConvertersDoNotStopTheOthers) {
     const std::string read = "00 A5 6C 14 02 81 01 03 00 00 00 00 00 00 00 00 00 50 00 ";
     std::istringstream lines(ReadWhole(log));
     int changes = 0;
-    for (std::string line; std::getline(lines, line);)
+    for (std::string timed; std::getline(lines, timed);) {
+        const std::string line(platform::TraceLineWithoutTime(timed));  // without its time column
         for (size_t i = 0; i < 3; ++i)
             if (line.rfind("OUT " + doc["converters"][i]["path"].get<std::string>() + " ", 0) == 0) {
                 EXPECT_NE(line.find(read), std::string::npos) << line.substr(0, 80);
                 ++changes;
             }
+    }
     EXPECT_EQ(changes, 3);  // one read each
 }
 

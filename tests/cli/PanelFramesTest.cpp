@@ -51,9 +51,9 @@ struct PanelRun {
         auto options = sim::ParseSimulationArguments({"--simulate=" + devices, "--sim-log", log}, error);
         EXPECT_TRUE(options) << error;
         sim = std::make_unique<sim::Simulation>(*options);
-        ScanDevices(sim->backend(), state.deviceTable, IsConverterModel);
+        ScanDevices(sim->hid(), state.deviceTable, IsConverterModel);
         state.selectedDevice = 1;
-        OpenDevice(sim->backend(), state.deviceTable[0]);
+        OpenDevice(sim->hid(), state.deviceTable[0]);
         state.wait = [](std::chrono::milliseconds) {};
     }
     PanelRun(const PanelRun&) = delete;

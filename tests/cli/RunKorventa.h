@@ -2,6 +2,8 @@
 // Runs the korventa program as a user would, and hands back its exit status and its two
 // output streams.
 
+#include "platform/hid/ReportTrace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,12 +53,13 @@ inline KorventaRun RunKorventa(const std::vector<std::string>& args) {
     return run;
 }
 
-// The hex part of the OUT lines of a simulator log, minus the full-state reads: the frames
+// The hex part of the OUT lines of a simulator log (a trace: its time column left out), minus the full-state reads: the frames
 // that changed something.
 inline std::vector<std::string> ChangeFrames(const std::filesystem::path& log, const std::vector<std::string>& reads) {
     std::vector<std::string> frames;
     std::istringstream lines(ReadWhole(log));
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string timed; std::getline(lines, timed);) {
+        const std::string line(platform::TraceLineWithoutTime(timed));
         if (line.rfind("OUT ", 0) != 0) continue;
         const size_t hex = line.find(' ', 4);
         const std::string bytes = line.substr(hex + 1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 const std::string kProgram = KORVENTA_USB_CONTROL;
@@ -15,6 +17,8 @@ const std::string kProgram = KORVENTA_USB_CONTROL;
 TEST(ControlPanelCommandLine, ExitStatusAndMessageOfEachCommandLine) {
     const std::string noDisplay = platform::NoDisplayMessage("korventa-usb-control");
     const std::string usage = "Usage: " + kProgram;
+    const std::string capture = ::testing::TempDir() + "/control-panel-capture.log";
+    std::ofstream(capture) << "0.000001 DEV /dev/hidraw0 0483 5750 0001 /dev/hidraw0\n";
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -38,6 +42,17 @@ TEST(ControlPanelCommandLine, ExitStatusAndMessageOfEachCommandLine) {
         {{"--simulate"}, 1, "", noDisplay},
         {{"--simulate=kv4470:name=Rack A", "--sim-log", "/dev/full"}, 1, "", noDisplay},
         {{"-platform", "xcb"}, 1, "", noDisplay},
+        {{"--simulate", "--replay", capture}, 2, "", "--replay and --simulate exclude each other"},
+        {{"--simulate", "--trace", "/tmp/a.log", "--sim-log", "/tmp/b.log"}, 2, "", "--sim-log is another name of --trace"},
+        {{"--trace", "/nonexistent-directory/t.log"}, 2, "",
+         "cannot write the report log /nonexistent-directory/t.log: No such file or directory\n"},
+        {{"--replay", "/nonexistent-directory/c.log"}, 2, "",
+         "cannot read the capture /nonexistent-directory/c.log: No such file or directory\n"},
+        {{"--replay", "/dev/null"}, 2, "", "cannot read the capture /dev/null: not a regular file\n"},
+        {{"--replay="}, 2, "", "--replay needs a file name"},  // not the real devices unasked
+        {{"--trace", ""}, 2, "", "--trace needs a file name"},
+        {{"--trace", "/dev/full"}, 1, "", noDisplay},  // the real devices, traced
+        {{"--replay", capture, "--sim-log", "/dev/full"}, 1, "", noDisplay},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunWithoutDisplay(kProgram, c.arguments);

@@ -1,4 +1,5 @@
 #include "devicelink/CommandFrame.h"
+#include "platform/hid/ReportTrace.h"
 #include "simulator/KV4470Device.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/KV6581Device.h"
@@ -159,14 +160,18 @@ TEST(Simulation, LogsEveryReportInAndOut) {
     options.logFile = log;
     options.devices.push_back(sim::DeviceSetup{"kv6580"});
     sim::Simulation simulation(options);
-    auto handle = simulation.backend().open(simulation.converters()[0]->path(), platform::HidAccess::ReadWrite).handle;
+    auto handle = simulation.hid().open(simulation.converters()[0]->path(), platform::HidAccess::ReadWrite).handle;
     ASSERT_NE(handle, nullptr);
     const Frame frame = Command(0xA0, 0);
     handle->write(frame, std::chrono::milliseconds(100));
+    std::array<uint8_t, 256> buffer{};
+    EXPECT_GT(handle->read(buffer, std::chrono::milliseconds(100)), 0);  // the reply is traced as it is read
     std::ifstream in(log);
     std::string out, reply;
     std::getline(in, out);
     std::getline(in, reply);
+    out = platform::TraceLineWithoutTime(out);
+    reply = platform::TraceLineWithoutTime(reply);
     EXPECT_EQ(out.rfind("OUT ", 0), 0u);
     EXPECT_NE(out.find(" 00 A5 6C 14 02 81 01 03"), std::string::npos);
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 577 + 1);
@@ -178,7 +183,7 @@ TEST(Simulation, ALogWriteThatFailsIsReportedOnceAndTheDeviceGoesOn) {
     options.logFile = "/dev/full";  // opens, but every write fails: a full disk
     options.devices.push_back(sim::DeviceSetup{"kv6580"});
     sim::Simulation simulation(options);
-    auto handle = simulation.backend().open(simulation.converters()[0]->path(), platform::HidAccess::ReadWrite).handle;
+    auto handle = simulation.hid().open(simulation.converters()[0]->path(), platform::HidAccess::ReadWrite).handle;
     ASSERT_NE(handle, nullptr);
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i)

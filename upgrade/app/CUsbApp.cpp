@@ -5,6 +5,7 @@
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
 #include "simulator/LoaderSimulation.h"
+#include "simulator/ProgramHid.h"
 #include "upgrade/app/CUsbDlg.h"
 #include "upgrade/app/FlashlaneOptions.h"
 #include "upgrade/app/SelfRegistration.h"
@@ -13,9 +14,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -48,19 +47,16 @@ int CUsbApp::Run(int& argc, char** argv) {
         return 0;
     }
 
+    sim::ProgramHid hid;
+    if (!hid.openReplay(options->replayFile, error) || !hid.openTrace(options->traceFile, error)) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+        return 2;
+    }
     std::unique_ptr<sim::LoaderSimulation> simulation;
     std::unique_ptr<platform::HidBackend> hidapi;
     platform::HidBackend* backend = nullptr;
     if (options->simulation.enabled) {
-        sim::LoaderSimulationOptions withoutLog = options->simulation;
-        withoutLog.logFile.clear();
-        simulation = std::make_unique<sim::LoaderSimulation>(withoutLog);
-        const std::string& log = options->simulation.logFile;
-        if (!log.empty() && !simulation->backend().setLogFile(log)) {
-            std::fprintf(stderr, "%s: cannot write the report log %s: %s\n", name.c_str(), log.c_str(),
-                         std::strerror(errno));
-            return 2;
-        }
+        simulation = std::make_unique<sim::LoaderSimulation>(options->simulation);
         backend = &simulation->backend();
     }
     if (!platform::DisplayExpected(arguments)) {
@@ -75,13 +71,15 @@ int CUsbApp::Run(int& argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("Flashlane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/flashlane/flashlane.png")));
-    if (!backend) {
+    if (!backend && !hid.replaying()) {
         hidapi = std::make_unique<platform::HidapiBackend>();
         backend = hidapi.get();
     }
 
-    CUsbDlg dialog(*backend);
+    CUsbDlg dialog(hid.use(backend));
+    hid.setTraceFailureHandler([&dialog](const std::string& message) { dialog.showReportLogFailure(message); });
     if (!options->packagePath.empty()) dialog.setInitialPackagePath(options->packagePath);
     dialog.exec();
+    hid.setTraceFailureHandler(nullptr);
     return 0;
 }

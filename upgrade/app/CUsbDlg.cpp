@@ -416,6 +416,16 @@ void CUsbDlg::setStatusText(const std::string& text) {
     });
 }
 
+void CUsbDlg::showReportLogFailure(const std::string& message) {
+    // Queued even on the UI thread: a failure in the middle of a handler is added to the status
+    // that handler ends with, not replaced by it.
+    postToUiThread([this, failure = FromUtf8(message)] {
+        const QString status = statusText_->toolTip() + QLatin1Char('\n') + failure;
+        statusText_->setText(ElideToBox(status, statusText_->font(), statusText_->size()));
+        statusText_->setToolTip(status);
+    });
+}
+
 QString CUsbDlg::statusText() const { return statusText_->toolTip(); }
 
 void CUsbDlg::setMcuVersionText(const std::string& text) {

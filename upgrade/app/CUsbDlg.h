@@ -80,6 +80,10 @@ public:
     void AppendLog(const std::string& text, bool withTime, bool withNewline) override;
     void postToUiThread(std::function<void()> task) override;
     void setStatusText(const std::string& text) override;
+    // Adds to the status, on a line of its own, why the report log (--trace) is no longer
+    // written, once the handler in progress has set its status; the next status replaces both.
+    // Any thread.
+    void showReportLogFailure(const std::string& message);
     void setMcuVersionText(const std::string& text) override;
     void setFpgaVersionText(const std::string& text) override;
     // The path to open: the bytes of the file chosen, dropped or given on the command line

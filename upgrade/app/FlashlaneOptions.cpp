@@ -27,6 +27,8 @@ std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::str
     auto simulation = sim::ParseLoaderSimulationArguments(outer->simulationArguments, error);
     if (!simulation) return std::nullopt;
     options.simulation = *simulation;
+    options.traceFile = outer->traceFile;
+    options.replayFile = outer->replayFile;
     return options;
 }
 

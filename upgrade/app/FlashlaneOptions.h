@@ -12,6 +12,8 @@ struct FlashlaneOptions {
     bool help = false;
     bool version = false;
     sim::LoaderSimulationOptions simulation;
+    std::string traceFile;   // --trace FILE (or --sim-log FILE)
+    std::string replayFile;  // --replay FILE
     // The first word that is no option, as the bytes given; empty when none. Further
     // packages are passed over, as further files dropped on the window are.
     std::string packagePath;

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 const std::string kProgram = FLASHLANE_PROGRAM;
 
 TEST(FlashlaneCommandLine, ExitStatusAndMessageOfEachCommandLine) {
     const std::string noDisplay = platform::NoDisplayMessage("flashlane");
+    const std::string capture = ::testing::TempDir() + "/flashlane-capture.log";
+    std::ofstream(capture) << "0.000001 DEV /dev/hidraw0 2EE4 001A 0200 /dev/hidraw0\n";
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -36,6 +40,12 @@ TEST(FlashlaneCommandLine, ExitStatusAndMessageOfEachCommandLine) {
         {{"--simulate", "fw.fpk"}, 1, "", noDisplay},
         {{"/RegServer", "--simulate=boot:iap", "caf\xe9.fpk"}, 1, "", noDisplay},
         {{"--simulate", "--sim-log=/dev/full"}, 1, "", noDisplay},
+        {{"--replay", capture, "--simulate"}, 2, "", "flashlane: --replay and --simulate exclude each other"},
+        {{"--trace", "/nonexistent-directory/t.log"}, 2, "",
+         "flashlane: cannot write the report log /nonexistent-directory/t.log: No such file or directory\n"},
+        {{"--replay", "/tmp"}, 2, "", "flashlane: cannot read the capture /tmp: not a regular file\n"},
+        {{"--trace=/dev/full", "fw.fpk"}, 1, "", noDisplay},
+        {{"--replay", capture, "fw.fpk"}, 1, "", noDisplay},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunWithoutDisplay(kProgram, c.arguments);

@@ -14,6 +14,8 @@ TEST(FlashlaneOptionsTest, PackageIsTheFirstArgumentThatIsNoOption) {
         {{"--simulate", "fw.fpk", "other.fpk"}, "fw.fpk"},
         {{"--simulate", "--sim-log", "log.txt", "fw.fpk"}, "fw.fpk"},  // the log's file name is no package
         {{"--simulate", "--sim-log=log.txt", "fw.fpk"}, "fw.fpk"},
+        {{"--trace", "log.txt", "fw.fpk"}, "fw.fpk"},  // nor the trace's
+        {{"--replay", "capture.txt", "fw.fpk"}, "fw.fpk"},  // nor the capture's
         {{"-RegServer", "x"}, "x"},  // a switch that is not last is passed over
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/hid/TracingBackend.h"
 #include "simulator/LoaderSimulation.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/upgrade/core/FpkWriter.h"
@@ -222,6 +223,31 @@ TEST_F(UsbDlgTest, ConnectDisconnectAndRemovalDriveStatusAndButtons) {
     EXPECT_TRUE(connectEnabled());
     EXPECT_FALSE(disconnectEnabled());
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// A report log that can no longer be written (a full disk) is said in the status, after what
+// the handler in progress says, and the window goes on.
+TEST_F(UsbDlgTest, AReportLogThatFailsIsAddedToTheStatusOnce) {
+    simulation.addBootloader(FastLoader());
+    std::string error;
+    auto trace = platform::ReportTrace::Open("/dev/full", error);
+    ASSERT_TRUE(trace) << error;
+    platform::TracingBackend traced(simulation.backend(), trace);
+    dialog = std::make_unique<CUsbDlg>(traced, FastTiming());
+    dialog->show();
+    trace->setFailureHandler([this](const std::string& message) { dialog->showReportLogFailure(message); });
+    testing::internal::CaptureStderr();
+    click("connect");  // the enumeration's DEV lines fail on the UI thread
+    const QString failed = "Connected\ncannot write the report log /dev/full: No space left on device; no more "
+                           "reports are logged";
+    EXPECT_TRUE(eventually([&] { return status() == failed; })) << status().toStdString();
+    click("mcuVersion");  // its reports fail to be logged on the worker threads: said no more
+    waitIdle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");  // it went on
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
+    trace->setFailureHandler(nullptr);
 }
 
 TEST_F(UsbDlgTest, ALongStatusIsCutToItsBoxAndShownWholeOnHover) {

@@ -3,6 +3,7 @@
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/UpgradeProcedure.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
@@ -83,7 +84,13 @@ TEST_F(Upgrade, MixedPackageArrivesByteForByte) {
     EXPECT_EQ(device->framesRejected(), 0);
     EXPECT_EQ(device->restarts(), 2);  // once per MCU image
     EXPECT_EQ(link().devicePath(), device->path());
-    EXPECT_NE(device->path().find("vid_2ee4&pid_001a"), std::string::npos);
+    // The tool went on with the loader's interface (a new hidraw node with the loader's IDs).
+    const auto interfaces = simulation.backend().enumerate();
+    ASSERT_TRUE(interfaces);
+    const auto loader = std::find_if(interfaces->begin(), interfaces->end(),
+                                     [&](const auto& info) { return info.path == device->path(); });
+    ASSERT_NE(loader, interfaces->end());
+    EXPECT_NE(loader->interfacePath.find("vid_2ee4&pid_001a"), std::string::npos);
     EXPECT_EQ(ui.status, "Upgrading...");
     EXPECT_EQ(ui.logCount("升级开始 (time)\n"), 5);
     EXPECT_EQ(ui.logCount("升级成功 (time)\n"), 5);

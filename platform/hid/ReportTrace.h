@@ -1,0 +1,69 @@
+#pragma once
+// The trace of every report in and out, one line each, the same on every backend:
+//   "<seconds since the trace opened> <direction> <device path> <bytes in hex>"
+// direction "OUT" (written), "IN " (read) or "DEV" (an interface seen in the enumeration,
+// whose line holds "<vendor> <product> <version> <interface path>" in place of the bytes), e.g.
+//   0.012345 DEV /dev/hidraw0 0483 5750 0001 \\?\hid#vid_0483&pid_5750#7&2a6c0001&0&0000#{...}
+//   0.013021 OUT /dev/hidraw0 00 A5 6C 14 ...
+//   0.013502 IN  /dev/hidraw0 00 A5 6C 00 ...
+// The DEV lines make a trace taken with real converters enough to replay them (--replay).
+// A write that fails (disk full) is said once, on standard error and to the failure handler;
+// after it no more lines are written and the program goes on.
+
+#include "platform/hid/HidBackend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class TraceDirection { Out, In };
+
+// The line of a report without its time column: "OUT /dev/hidraw0 00 A5 ...".
+std::string TraceReportText(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes);
+// A line of a trace without its time column: what follows the first blank ("OUT /dev/...").
+std::string_view TraceLineWithoutTime(std::string_view line);
+// The line of an interface without its time column: "DEV /dev/hidraw0 0483 5750 0001 <interface path>".
+std::string TraceDeviceText(const HidInterfaceInfo& info);
+
+class ReportTrace {
+public:
+    // Opens (and empties) `file`; null with `error` set ("cannot write the report log FILE: why")
+    // when it cannot be opened.
+    static std::shared_ptr<ReportTrace> Open(const std::string& file, std::string& error);
+    ~ReportTrace();
+    ReportTrace(const ReportTrace&) = delete;
+    ReportTrace& operator=(const ReportTrace&) = delete;
+
+    void report(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes);
+    void device(const HidInterfaceInfo& info);
+
+    // Called once, on the thread whose write failed, with the text that went to standard error
+    // (without its newline). May be set at any time; a failure before it was set is handed to it
+    // when it is set. Setting another (or none) waits for a call in progress to end, so that
+    // a window can take its handler away before it goes.
+    void setFailureHandler(std::function<void(const std::string& message)> handler);
+    bool failed() const;
+
+private:
+    ReportTrace(std::FILE* file, std::string name);
+    void writeLine(const std::string& text);
+
+    mutable std::mutex mutex_;
+    std::FILE* file_;
+    std::string name_;
+    std::chrono::steady_clock::time_point start_;
+    bool failed_ = false;
+    std::string failure_;
+    std::mutex handlerMutex_;  // held while the handler is set or called
+    std::function<void(const std::string&)> handler_;
+    bool handed_ = false;  // the failure went to a handler
+};
+
+}  // namespace platform

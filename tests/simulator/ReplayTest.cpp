@@ -1,0 +1,205 @@
+// The replay of a capture (--replay): what its reader refuses, what each replayed device
+// answers, and what the end of a replay lists.
+
+#include "platform/hid/ReportTrace.h"
+#include "simulator/ReplaySimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::string kDevices =
+    "0.000100 DEV /dev/hidraw0 046D C077 7200 \\\\?\\hid#vid_046d&pid_c077#7&1&0&0000#{x}\n"
+    "0.000200 DEV /dev/hidraw1 0483 5750 0002 \\\\?\\hid#vid_0483&pid_5750#7&2&0&0000#{x}\n";
+
+// " 00" n times.
+std::string Zeros(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += " 00";
+    return text;
+}
+
+TEST(ReadCapture, RefusesAMalformedLineWithItsNumber) {
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "no device in the capture (no DEV line)"},
+        {"# only a comment\n\n", "no device in the capture"},
+        {"OUT /dev/hidraw1 00 01\n", "line 1: no time in seconds at the start"},  // a log without times
+        {"1.5x DEV /dev/hidraw1 0483 5750 0002 p\n", "line 1: no time in seconds"},
+        {"1. DEV /dev/hidraw1 0483 5750 0002 p\n", "line 1: no time in seconds"},
+        {"0.1\n", "line 1: no direction and device path after the time"},
+        {"0.1 DEV /dev/hidraw1 483 5750 0002 p\n", "line 1: a device without its vendor, product and version"},
+        {"0.1 DEV /dev/hidraw1 0483 5750\n", "line 1: a device without its vendor, product and version"},
+        {"0.1 DEV /dev/hidraw1 0483 575G 0002 p\n", "line 1: a device without"},
+        {kDevices + "0.3 SEND /dev/hidraw1 00\n", "line 3: 'SEND' is no direction (OUT, IN, DEV)"},
+        {kDevices + "0.3 OUT /dev/hidraw7 00\n", "line 3: a report of /dev/hidraw7, which no DEV line before it names"},
+        {"0.3 OUT /dev/hidraw1 00\n" + kDevices, "line 1: a report of /dev/hidraw1, which no DEV"},
+        {kDevices + "0.3 OUT /dev/hidraw1\n", "line 3: a report without bytes"},
+        {kDevices + "0.3 OUT /dev/hidraw1 00 1\n", "line 3: '1' is no byte in hex"},
+        {kDevices + "0.3 OUT /dev/hidraw1" + Zeros(4096) + "\n0.4 IN  /dev/hidraw1 00 A5 6CZ\n",
+         "line 4: '6CZ' is no byte in hex"},  // the longest report reads
+        {kDevices + "0.3 IN  /dev/hidraw1 00 A5 6CZ\n", "line 3: '6CZ' is no byte in hex"},
+        {kDevices + "0.3 IN  /dev/hidraw1 00 0x\n", "line 3: '0x' is no byte in hex"},
+        {kDevices + "0.3 OUT /dev/hidraw1" + Zeros(4097) + "\n",
+         "line 3: a report of more than 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(sim::ReadCapture(c.text, error)) << c.text.substr(0, 80);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text.substr(0, 80) << "\n" << error;
+    }
+}
+
+TEST(ReadCapture, ReadsDevicesAndTheirExchanges) {
+    std::string error;
+    const auto capture = sim::ReadCapture(kDevices +
+                                              "0.3 IN  /dev/hidraw1 EE\r\n"          // asked by nothing: passed over
+                                              "# a comment\n"
+                                              "0.4 OUT /dev/hidraw1 00 01\n"
+                                              "0.5 OUT /dev/hidraw0 00 09\n"          // another device between
+                                              "0.6 IN  /dev/hidraw1 00 a1 b2\n"
+                                              "0.7 DEV /dev/hidraw1 0483 5750 0003 other\n"  // the first one stays
+                                              "0.8 IN  /dev/hidraw1 00 A2\n"
+                                              "9 OUT /dev/hidraw1 00 02\n",
+                                          error);
+    ASSERT_TRUE(capture) << error;
+    ASSERT_EQ(capture->devices.size(), 2u);
+    const auto& mouse = capture->devices[0];
+    EXPECT_EQ(mouse.info.path, "/dev/hidraw0");
+    EXPECT_EQ(mouse.info.vendorId, 0x046D);
+    EXPECT_EQ(mouse.info.productId, 0xC077);
+    EXPECT_EQ(mouse.info.versionNumber, 0x7200);
+    EXPECT_EQ(mouse.info.interfacePath, "\\\\?\\hid#vid_046d&pid_c077#7&1&0&0000#{x}");
+    const auto& converter = capture->devices[1];
+    EXPECT_EQ(converter.info.versionNumber, 2);
+    ASSERT_EQ(converter.exchanges.size(), 2u);
+    EXPECT_EQ(converter.exchanges[0].out, (Bytes{0x00, 0x01}));
+    EXPECT_EQ(converter.exchanges[0].in, (std::vector<Bytes>{{0x00, 0xA1, 0xB2}, {0x00, 0xA2}}));
+    EXPECT_EQ(converter.exchanges[1].out, (Bytes{0x00, 0x02}));
+    EXPECT_TRUE(converter.exchanges[1].in.empty());
+    EXPECT_EQ(converter.longestIn, 3);
+    EXPECT_FALSE(mouse.longestIn);
+}
+
+// Written by the trace, read by the replay: the DEV line of a device without an interface path
+// of its own, and every byte value.
+TEST(ReadCapture, ReadsWhatTheTraceWrites) {
+    platform::HidInterfaceInfo info;
+    info.path = "/dev/hidraw4";
+    info.interfacePath = info.path;
+    info.vendorId = 0x2EE4;
+    info.productId = 0x001A;
+    info.versionNumber = 0x0200;
+    Bytes all(256);
+    for (int i = 0; i < 256; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    const std::string text = "0.000001 " + platform::TraceDeviceText(info) + "\n0.000002 " +
+                             platform::TraceReportText(platform::TraceDirection::Out, info.path, all) + "\n0.000003 " +
+                             platform::TraceReportText(platform::TraceDirection::In, info.path, Bytes{0, 0xFF}) + "\n";
+    std::string error;
+    const auto capture = sim::ReadCapture(text, error);
+    ASSERT_TRUE(capture) << error;
+    ASSERT_EQ(capture->devices.size(), 1u);
+    EXPECT_EQ(capture->devices[0].info.interfacePath, "/dev/hidraw4");
+    EXPECT_EQ(capture->devices[0].info.productId, 0x001A);
+    ASSERT_EQ(capture->devices[0].exchanges.size(), 1u);
+    EXPECT_EQ(capture->devices[0].exchanges[0].out, all);
+    EXPECT_EQ(capture->devices[0].exchanges[0].in, (std::vector<Bytes>{{0, 0xFF}}));
+}
+
+std::vector<Bytes> Answer(sim::ReplayDevice& device, const Bytes& out) {
+    std::vector<Bytes> in;
+    for (const auto& reply : device.onOutputReport(out)) in.push_back(reply.bytes);
+    return in;
+}
+
+// The same OUT report with other answers: given in the capture's order, then the last again.
+TEST(ReplayDevice, AnswersInTheCapturesOrderThenRepeatsTheLast) {
+    std::string error;
+    const auto capture = sim::ReadCapture(kDevices +
+                                              "1 OUT /dev/hidraw1 00 50\n1 IN  /dev/hidraw1 00 01\n"
+                                              "1 OUT /dev/hidraw1 00 5A\n1 IN  /dev/hidraw1 00 0A\n1 IN  /dev/hidraw1 00 0B\n"
+                                              "1 OUT /dev/hidraw1 00 50\n1 IN  /dev/hidraw1 00 02\n"
+                                              "1 OUT /dev/hidraw1 00 51\n",
+                                          error);
+    ASSERT_TRUE(capture) << error;
+    sim::ReplayDevice device(capture->devices[1]);
+    const struct {
+        Bytes out;
+        std::vector<Bytes> in;
+    } steps[] = {
+        {{0, 0x50}, {{0, 0x01}}},
+        {{0, 0x50}, {{0, 0x02}}},
+        {{0, 0x50}, {{0, 0x02}}},  // asked more often than in the capture: the last answer
+        {{0, 0x5A}, {{0, 0x0A}, {0, 0x0B}}},
+        {{0, 0x5A}, {{0, 0x0A}, {0, 0x0B}}},
+        {{0, 0x51}, {}},  // held by the capture, answered there with nothing
+        {{0, 0x52}, {}},  // not held
+        {{0, 0x50, 0x00}, {}},  // not held: one byte longer
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) EXPECT_EQ(Answer(device, steps[i].out), steps[i].in) << "step " << i;
+    const auto unanswered = device.unanswered();
+    ASSERT_EQ(unanswered.size(), 2u);
+    EXPECT_EQ(unanswered[0].report, (Bytes{0, 0x52}));
+    EXPECT_EQ(unanswered[1].report, (Bytes{0, 0x50, 0x00}));
+    EXPECT_EQ(device.inputReportLength(), 2);
+    EXPECT_EQ(sim::ReplayDevice(capture->devices[0]).inputReportLength(), 65);  // sent nothing
+}
+
+// Discovery sees the capture's devices as they were, and the end of the replay lists what it
+// was asked and could not answer, as trace lines of the device's path.
+TEST(ReplaySimulation, PlugsTheCapturesDevicesAndListsTheUnanswered) {
+    std::string error;
+    const auto capture =
+        sim::ReadCapture(kDevices + "1 OUT /dev/hidraw1 00 50\n1 IN  /dev/hidraw1 00 A5 6C\n", error);
+    ASSERT_TRUE(capture) << error;
+    sim::ReplaySimulation replay(*capture);
+    const auto interfaces = replay.hid().enumerate();
+    ASSERT_TRUE(interfaces);
+    ASSERT_EQ(interfaces->size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ((*interfaces)[i].path, capture->devices[i].info.path);
+        EXPECT_EQ((*interfaces)[i].interfacePath, capture->devices[i].info.interfacePath);
+        EXPECT_EQ((*interfaces)[i].versionNumber, capture->devices[i].info.versionNumber);
+    }
+
+    auto handle = replay.hid().open("/dev/hidraw1", platform::HidAccess::ReadWrite).handle;
+    ASSERT_TRUE(handle);
+    const auto limit = std::chrono::milliseconds(50);
+    std::array<uint8_t, 8> buffer{};
+    ASSERT_EQ(handle->write(Bytes{0, 0x50}, limit), platform::IoStatus::Ok);
+    ASSERT_EQ(handle->read(buffer, limit), 3);
+    EXPECT_EQ(buffer[2], 0x6C);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(handle->write(Bytes{0, 0x5A, 0x01}, limit), platform::IoStatus::Ok);
+    ASSERT_EQ(handle->write(Bytes{0, 0x51}, limit), platform::IoStatus::Ok);
+    EXPECT_EQ(handle->read(buffer, limit), 0);  // no answer
+    EXPECT_EQ(replay.unansweredText(),
+              "no answer in the capture for OUT /dev/hidraw1 00 5A 01 (2 times)\n"
+              "no answer in the capture for OUT /dev/hidraw1 00 51\n");
+}
+
+TEST(ReplaySimulation, RefusesAFileThatIsNoCapture) {
+    const struct {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"/nonexistent-directory/capture.txt", "cannot read the capture /nonexistent-directory/capture.txt: No such file"},
+        {"/tmp", "cannot read the capture /tmp: not a regular file"},
+        {"/dev/zero", "cannot read the capture /dev/zero: not a regular file"},  // would never end
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(sim::ReplaySimulation::FromFile(c.file, error)) << c.file;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+}  // namespace
