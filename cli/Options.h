@@ -2,6 +2,9 @@
 // What the command line asks korventa to do.
 
 #include "simulator/Simulation.h"
+#include "upgrade/core/UpgradeTiming.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -14,4 +17,7 @@ struct Options {
     bool noQuery = false;              // list --no-query
     std::vector<std::string> words;    // KEY..., KEY=VALUE..., TEXT, FILE, 1|2, MODEL
     sim::SimulationOptions simulation;
+    // The upgrade's time limits when not the program's own: tests shorten them. No option
+    // of the command line sets them.
+    std::optional<flashlane::UpgradeTiming> upgradeTiming;
 };

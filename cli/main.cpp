@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ConverterAccess.h"
+#include "cli/InterruptWatch.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
 #include "simulator/Simulation.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (!parsed.options) return parsed.exitStatus;
     const Options& options = *parsed.options;
+    // Before any thread starts: Ctrl-C during an upgrade's transfer is korventa's to handle.
+    if (options.command == "upgrade") InterruptWatch::Install();
     if (options.simulation.enabled) {
         sim::Simulation simulation(options.simulation);
         ConverterAccess access(simulation.backend());
