@@ -21,6 +21,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 using nlohmann::json;
@@ -278,3 +280,78 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
                                                               sim::BootFaultKind::WrongMagic,
                                                               sim::BootFaultKind::Unplug)),
                          FaultName);
+
+namespace {
+
+// korventa started in the background with its output in files.
+struct Background {
+    pid_t pid = -1;
+    std::filesystem::path dir;
+    std::string out() const { return ReadWhole(dir / "out"); }
+    std::string err() const { return ReadWhole(dir / "err"); }
+};
+
+Background Start(const std::vector<std::string>& args) {
+    Background run;
+    run.dir = std::filesystem::path(testing::TempDir()) / ("korventa-bg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(run.dir);
+    const std::string out = (run.dir / "out").string(), err = (run.dir / "err").string();
+    run.pid = ::fork();
+    if (run.pid == 0) {
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        std::vector<char*> argv{const_cast<char*>(KORVENTA_PROGRAM)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(KORVENTA_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    return run;
+}
+
+template <typename Pred>
+bool Within(std::chrono::seconds limit, Pred done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(KorventaUpgrade, CtrlCDuringTheTransferAsksForASecondThenStopsInTheLoader) {
+    fpk::Package package;
+    package.images = {{"mcu_app", 2, {}, 0, fpk::Pattern(400 * 512, 5)}};  // 4 s on a full-speed link
+    const std::string path = fpk::Write(fpk::TempPath("slow.fpk"), package);
+    Background run = Start({"--simulate=kv4470:link=full", "upgrade", path});
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(Within(std::chrono::seconds(10), [&] { return Has(run.out(), "start (erase)\n  data\n"); })) << run.out();
+
+    ::kill(run.pid, SIGINT);
+    EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return Has(run.err(), "Press Ctrl-C again"); })) << run.err();
+    EXPECT_TRUE(Has(run.err(), "Stopping now leaves it in its loader")) << run.err();
+    int status = 0;
+    EXPECT_EQ(::waitpid(run.pid, &status, WNOHANG), 0) << "the first Ctrl-C ended it";
+
+    ::kill(run.pid, SIGINT);
+    ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 11);
+    EXPECT_TRUE(Has(run.err(), "upgrade stopped")) << run.err();
+    EXPECT_TRUE(Has(run.err(), "the converter is left in its loader")) << run.err();
+    std::filesystem::remove_all(run.dir);
+}
+
+TEST(KorventaUpgrade, CtrlCBeforeTheTransferEndsTheProgramAsUsual) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    // The version query waits for a reply that does not come: nothing has been written yet.
+    Background run = Start({"--simulate=kv4470:noreply=15", "upgrade", path});
+    ASSERT_TRUE(Within(std::chrono::seconds(10), [&] { return Has(run.out(), "Upgrading"); })) << run.out();
+    ::kill(run.pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    std::filesystem::remove_all(run.dir);
+}
