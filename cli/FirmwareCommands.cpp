@@ -206,6 +206,6 @@ void RunInspect(Session& session) {
         session.print("Accepted: the upgrade would write it.");
         return;
     }
-    session.print("Refused: " + summary.reason);
+    session.print((summary.unreadable ? "Cannot read: " : "Refused: ") + summary.reason);
     session.fail(summary.unreadable ? ExitStatus::FileError : ExitStatus::PackageRefused, package + ": " + summary.reason);
 }
