@@ -20,11 +20,18 @@ sigset_t InterruptSet() {
     return set;
 }
 
+// SIGINT, and SIGUSR1 by which the watch is ended at once.
+sigset_t WatchedSet() {
+    sigset_t set = InterruptSet();
+    sigaddset(&set, SIGUSR1);
+    return set;
+}
+
 }  // namespace
 
 void InterruptWatch::Install() {
     if (Installed()) return;
-    const sigset_t set = InterruptSet();
+    const sigset_t set = WatchedSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     Installed().reset(new InterruptWatch());
 }
@@ -35,6 +42,7 @@ InterruptWatch::InterruptWatch() : thread_([this] { watch(); }) {}
 
 InterruptWatch::~InterruptWatch() {
     quit_ = true;
+    pthread_kill(thread_.native_handle(), SIGUSR1);
     thread_.join();
 }
 
@@ -48,8 +56,8 @@ void InterruptWatch::arm(std::function<std::string()> explanation) {
 void InterruptWatch::disarm() { armed_ = false; }
 
 void InterruptWatch::watch() {
-    const sigset_t set = InterruptSet();
-    const timespec slice{0, 50 * 1000 * 1000};
+    const sigset_t set = WatchedSet();
+    const timespec slice{0, 200 * 1000 * 1000};
     while (!quit_) {
         if (sigtimedwait(&set, nullptr, &slice) == SIGINT) onInterrupt();
     }

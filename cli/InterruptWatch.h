@@ -3,7 +3,7 @@
 // usual. During it, the first Ctrl-C says what stopping at that point leaves behind and asks
 // for a second; the second asks the upgrade to stop before its next report.
 //
-// SIGINT is taken by a thread of its own (sigtimedwait) and blocked everywhere else, so that
+// SIGINT is taken by a thread of its own (sigtimedwait; SIGUSR1 ends it) and blocked everywhere else, so that
 // no read or write of the link is ever cut short by it. Install() must run before any other
 // thread starts; the threads started later inherit the blocked signal.
 
