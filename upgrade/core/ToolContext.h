@@ -38,7 +38,7 @@ struct ToolContext {
     // The device of connection `generation` is gone (a refused read or write; any thread):
     // set by UpgradeTool to its removal handling.
     std::function<void(uint64_t generation)> onLinkLost;
-    // Optional; the window leaves all three unset.
+    // Three hooks for korventa, which the window leaves unset.
     // Told of every step and block of an upgrade.
     UpgradeObserver* observer = nullptr;
     // Asked before every report of an upgrade: true ends the upgrade there, as a step that
