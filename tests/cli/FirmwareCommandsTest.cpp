@@ -214,6 +214,33 @@ TEST(KorventaUpgrade, OneLinePerStepWhenNotOnATerminal) {
     EXPECT_EQ(doc["converters"][0]["left-in-loader"], false);
 }
 
+TEST(KorventaUpgrade, FailureInJsonWithTheToolsCode) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    const struct {
+        std::string fault;
+        int status;
+        std::string code;
+        bool inLoader;
+    } cases[] = {
+        {"badmagic=41@1", 9, "0x0041", false},
+        {"unplug=13", 10, "0x0013", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const KorventaRun run = RunKorventa({"--simulate=kv4470:" + c.fault, "upgrade", path, "--json"});
+        EXPECT_EQ(run.status, c.status);
+        const json doc = Json(run.out);
+        EXPECT_EQ(doc["status"], c.status);
+        EXPECT_EQ(doc["package"], path);
+        const json& entry = doc["converters"][0];
+        EXPECT_EQ(entry["code"], c.code);
+        EXPECT_EQ(entry["tool-message"], "升级失败，错误代码：" + c.code);
+        EXPECT_EQ(entry["left-in-loader"], c.inLoader);
+        EXPECT_TRUE(Has(entry["error"].get<std::string>(), c.code)) << entry["error"];
+        EXPECT_TRUE(Has(run.err, "upgrade failed at step " + c.code)) << run.err;  // progress and errors stay off stdout
+    }
+}
+
 TEST_F(InProcess, UpgradeWritesEveryImageThroughTheConvertersLoader) {
     const auto package = upgrade_cases::FaultPackage();
     const std::string path = fpk::Write(fpk::TempPath("through.fpk"), package);
