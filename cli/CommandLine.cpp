@@ -97,12 +97,19 @@ constexpr Command kCommands[] = {
     {"custom", "Keep a converter's current settings as its custom setting 1 or 2 (Save to Custom).", true, false,
      "SLOT", 1, 1, "1 or 2"},
     {"defaults", "Restore a converter's default settings (Load Defaults).", true, false, nullptr, 0, 0, nullptr},
+    {"versions", "Show a converter's MCU and FPGA firmware versions.", true, false, nullptr, 0, 0, nullptr},
+    {"upgrade", "Write a firmware package into a converter, step by step as the upgrade tool does.", true, false,
+     "PACKAGE", 1, 1, "The firmware package (.fpk)"},
+    {"inspect", "Show what a firmware package holds and whether an upgrade would accept it.", false, false,
+     "PACKAGE", 1, 1, "The firmware package (.fpk)"},
 };
 
 const char* const kExitStatusHelp =
     "\nExit status: 0 done; 1 check found settings that differ; 2 usage error;\n"
     "3 no such converter; 4 converter cannot be opened; 5 converter does not answer;\n"
-    "6 converter refuses settings (DIP switches); 7 file error. The worst status wins.\n";
+    "6 converter refuses settings (DIP switches); 7 file error; 8 package refused;\n"
+    "9 upgrade step failed; 10 converter gone during the upgrade; 11 upgrade stopped\n"
+    "(Ctrl-C twice). The worst status wins.\n";
 
 }  // namespace
 

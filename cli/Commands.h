@@ -14,6 +14,9 @@ void RunDefaults(Session& session);
 void RunSave(Session& session);
 void RunLoad(Session& session);
 void RunCheck(Session& session);
+void RunVersions(Session& session);
+void RunUpgrade(Session& session);
+void RunInspect(Session& session);
 
 // Runs the command of the options; returns the exit status.
 int RunCommand(ConverterAccess& access, const Options& options);

@@ -52,6 +52,8 @@ public:
     // when the set of HID interfaces cannot be obtained.
     std::optional<std::vector<ConverterInfo>> scan();
     const std::vector<ConverterInfo>& converters() const { return converters_; }
+    // The HID backend it scans, for the firmware commands' own access.
+    platform::HidBackend& backend() { return backend_; }
 
     // Opens converter `number` of the last scan, closing any other. False with `failure`
     // set when it cannot be opened.

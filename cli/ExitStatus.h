@@ -9,7 +9,11 @@ enum class ExitStatus : int {
     CannotOpen = 4,       // the converter is there but cannot be opened (access rights)
     NoAnswer = 5,         // the converter does not answer (or went away)
     Refuses = 6,          // the converter does not take the settings (DIP switches not at PC control)
-    FileError = 7,        // a settings file cannot be read or written, or is not one of the model's
+    FileError = 7,        // a settings file or package cannot be read or written, or is not one of the model's
+    PackageRefused = 8,   // a firmware package the upgrade does not accept (its name, no regular file, damaged)
+    UpgradeFailed = 9,    // a step of the upgrade was not acknowledged (the upgrade's error code in the message)
+    ConverterGone = 10,   // the converter left during the upgrade, or its loader did not appear
+    Stopped = 11,         // the upgrade was stopped with a second Ctrl-C
 };
 
 inline ExitStatus Worst(ExitStatus a, ExitStatus b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }

@@ -2,6 +2,9 @@
 // What the command line asks korventa to do.
 
 #include "simulator/Simulation.h"
+#include "upgrade/core/UpgradeTiming.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -16,4 +19,7 @@ struct Options {
     sim::SimulationOptions simulation;  // its logFile (--sim-log) is moved to traceFile
     std::string traceFile;              // --trace FILE, or --sim-log FILE in a simulated run
     std::string replayFile;             // --replay FILE
+    // The upgrade's time limits when not the program's own: tests shorten them. No option
+    // of the command line sets them.
+    std::optional<flashlane::UpgradeTiming> upgradeTiming;
 };

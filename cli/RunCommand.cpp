@@ -8,6 +8,7 @@ int RunCommand(ConverterAccess& access, const Options& options) {
         {"list", RunList}, {"status", RunStatus}, {"get", RunGet},   {"keys", RunKeys},
         {"set", RunSet},   {"name", RunName},     {"custom", RunCustom}, {"defaults", RunDefaults},
         {"save", RunSave}, {"load", RunLoad},     {"check", RunCheck},
+        {"versions", RunVersions}, {"upgrade", RunUpgrade}, {"inspect", RunInspect},
     };
     Session session(access, options);
     const auto command = commands.find(options.command);

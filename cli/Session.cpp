@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <set>
 
-namespace {
-
-std::string OpenFailureText(const OpenFailure& failure) {
+std::string Session::OpenFailureText(const OpenFailure& failure) {
     if (!failure.found) return "is no longer connected";
     if (failure.error == platform::OpenError::PermissionDenied) {
         const std::string reason = failure.message.empty() ? "permission denied" : failure.message;
@@ -18,8 +16,6 @@ std::string OpenFailureText(const OpenFailure& failure) {
     }
     return "is connected, but it cannot be opened" + (failure.message.empty() ? "" : " (" + failure.message + ")");
 }
-
-}  // namespace
 
 Session::Session(ConverterAccess& access, const Options& options) : access_(access), options_(options) {
     document_["command"] = options.command;
@@ -41,7 +37,13 @@ nlohmann::json Session::Entry(const ConverterInfo& converter) {
 
 std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
                                                                  const std::function<bool(uint16_t)>& modelFits) {
-    const auto& converters = access_.converters();
+    return targets(single, modelFits, access_.converters());
+}
+
+std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
+                                                                 const std::function<bool(uint16_t)>& modelFits,
+                                                                 const std::vector<ConverterInfo>& converters) {
+    const size_t scanned = access_.converters().size();
     const auto candidatesText = [&](const std::vector<const ConverterInfo*>& list) {
         std::string text;
         for (const ConverterInfo* c : list) text += "\n  " + Describe(*c);
@@ -83,7 +85,9 @@ std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
         if (!cached) {
             OpenFailure failure;
             cached = std::optional<std::string>();
-            if (access_.open(c.number, failure) && access_.refresh()) cached = access_.name();
+            // Only a converter of the scan has a name to read.
+            if (static_cast<size_t>(c.number) <= scanned && access_.open(c.number, failure) && access_.refresh())
+                cached = access_.name();
             access_.close();
         }
         return *cached;
@@ -146,9 +150,11 @@ void Session::print(const std::string& line) {
 
 int Session::end() {
     document_["status"] = static_cast<int>(status_);
-    if (!document_.contains("converters") && document_["command"] != "keys")
-        document_["converters"] = nlohmann::json::array();
-    if (options_.json) std::printf("%s\n", document_.dump(2).c_str());
+    const bool aboutConverters = document_["command"] != "keys" && document_["command"] != "inspect";
+    if (!document_.contains("converters") && aboutConverters) document_["converters"] = nlohmann::json::array();
+    // Texts from a package or a path need not be UTF-8: such bytes are written as U+FFFD.
+    if (options_.json)
+        std::printf("%s\n", document_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     std::fflush(stdout);
     return static_cast<int>(status_);
 }

@@ -30,6 +30,11 @@ public:
     // error, with the candidates, reported). `single`: at most one DEV.
     std::optional<std::vector<const ConverterInfo*>> targets(bool single,
                                                             const std::function<bool(uint16_t)>& modelFits);
+    // The same among `devices` (the converters of the scan first, then others such as the
+    // converters in their loader, numbered on).
+    std::optional<std::vector<const ConverterInfo*>> targets(bool single,
+                                                            const std::function<bool(uint16_t)>& modelFits,
+                                                            const std::vector<ConverterInfo>& devices);
 
     // The JSON object of a converter: number, model, path.
     static nlohmann::json Entry(const ConverterInfo& converter);
@@ -54,6 +59,8 @@ public:
     int end();
 
     static std::string Describe(const ConverterInfo& converter);
+    // Why a converter could not be opened, after "the converter ".
+    static std::string OpenFailureText(const OpenFailure& failure);
 
 private:
     ConverterAccess& access_;

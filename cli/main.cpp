@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/ConverterAccess.h"
 #include "cli/ExitStatus.h"
+#include "cli/InterruptWatch.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
 #include "simulator/ProgramHid.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (!parsed.options) return parsed.exitStatus;
     const Options& options = *parsed.options;
+    // Before any thread starts: Ctrl-C during an upgrade's transfer is korventa's to handle.
+    if (options.command == "upgrade") InterruptWatch::Install();
     sim::ProgramHid hid;
     std::string error;
     if (!hid.openReplay(options.replayFile, error) || !hid.openTrace(options.traceFile, error)) {

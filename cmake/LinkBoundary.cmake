@@ -1,11 +1,19 @@
 # korventa_forbid_links(TARGET FOLDER...): stops the configure when TARGET links, directly or
 # through any library it links, a library defined under one of the FOLDERs (paths relative to
 # the project's top). Keeps a program from pulling in layers it must not depend on.
+# korventa_forbid_qt(TARGET): the same for any Qt library (a Qt6:: or Qt:: target).
+function(korventa_forbid_qt target)
+  korventa_forbid_links(${target} QT_TOO)
+endfunction()
+
 function(korventa_forbid_links target)
   set(pending ${target})
   set(seen "")
   while(pending)
     list(POP_FRONT pending current)
+    if("QT_TOO" IN_LIST ARGN AND current MATCHES "^Qt6?::")
+      message(FATAL_ERROR "${target} links ${current}, which it must not: it runs without Qt")
+    endif()
     if(current IN_LIST seen OR NOT TARGET ${current})
       continue()
     endif()

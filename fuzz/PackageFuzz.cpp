@@ -1,7 +1,10 @@
 // A firmware package file as the upgrade reads it: the check before anything is sent, then
 // the header, the records and every image's data in the order of an upgrade. A package the
 // check accepts never ends early while it is read, and no read loops or overruns a buffer.
+// korventa's inspect reads the same file: it lists at most the 8 records, all of them when
+// the check accepts the package.
 
+#include "cli/PackageSummary.h"
 #include "fuzz/FuzzCheck.h"
 #include "platform/Trace.h"
 #include "upgrade/core/FirmwarePackage.h"
@@ -39,8 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto fault = CheckPackage(stream);
     FUZZ_CHECK(!fault || !fault->empty());
 
+    const std::string path = file.path(data, size);
+    const PackageSummary summary = SummarisePackage(path);
+    FUZZ_CHECK(summary.opened && !summary.accepted);  // opened; its name has no .fpk
+    FUZZ_CHECK(summary.images.size() <= static_cast<size_t>(kRecordSlots));
+    if (!fault) FUZZ_CHECK(summary.images.size() == static_cast<size_t>(summary.count));
+
     PackageReader reader;
-    FUZZ_CHECK(reader.open(file.path(data, size)));
+    FUZZ_CHECK(reader.open(path));
     MergeFileInfo header;
     if (!reader.ReadPackageHeader(header)) {
         FUZZ_CHECK(fault);

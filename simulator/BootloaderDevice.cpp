@@ -54,6 +54,17 @@ std::shared_ptr<BootloaderDevice> BootloaderDevice::Plug(const std::shared_ptr<p
     return device;
 }
 
+std::shared_ptr<BootloaderDevice> BootloaderDevice::Embed(const std::shared_ptr<platform::SimulatedBackend>& backend,
+                                                          const BootloaderSetup& setup, const std::string& path,
+                                                          uint32_t instance) {
+    auto device = std::make_shared<BootloaderDevice>(setup);
+    std::lock_guard lock(device->mutex_);
+    device->backend_ = backend;
+    device->path_ = path;
+    device->instance_ = instance;
+    return device;
+}
+
 BootloaderDevice::BootloaderDevice(const BootloaderSetup& setup)
     : setup_(setup), iapMode_(setup.iapMode), restarter_(std::make_shared<Restarter>()) {}
 

@@ -56,6 +56,12 @@ public:
     // Makes a device and plugs it at the end of the enumeration order.
     static std::shared_ptr<BootloaderDevice> Plug(const std::shared_ptr<platform::SimulatedBackend>& backend,
                                                   const BootloaderSetup& setup, uint32_t instance);
+    // The IAP side of a converter already plugged at `path`: it answers the frames the
+    // converter hands it, and its restart takes the converter's interface off the bus and
+    // brings the loader back in its place.
+    static std::shared_ptr<BootloaderDevice> Embed(const std::shared_ptr<platform::SimulatedBackend>& backend,
+                                                   const BootloaderSetup& setup, const std::string& path,
+                                                   uint32_t instance);
     explicit BootloaderDevice(const BootloaderSetup& setup);
     ~BootloaderDevice() override;
 

@@ -14,6 +14,17 @@ NameFieldLayout NameField(uint16_t model) {
     const ConverterModel* entry = FindModel(model);
     return entry ? entry->nameField : NameFieldLayout{kConverterReportLength, 0};
 }
+
+// The command bytes of the upgrade protocol; no model uses them for its settings.
+bool IsUpgradeCommand(uint8_t command) {
+    switch (command) {
+    case 0x02: case 0x10: case 0x11: case 0x13: case 0x14: case 0x15:
+    case 0x40: case 0x41: case 0x42: case 0x43: case 0x45: case 0x46:
+        return true;
+    default:
+        return false;
+    }
+}
 }  // namespace
 
 void ConverterDevice::attach(platform::SimulatedBackend* backend, std::string path) {
@@ -30,6 +41,11 @@ std::chrono::milliseconds ConverterDevice::writeStall() const {
 std::vector<platform::SimulatedDevice::Reply> ConverterDevice::onOutputReport(std::span<const uint8_t> report) {
     std::unique_lock lock(mutex_);
     ++received_;
+    if (loader_ && report.size() > frame::kCommand && IsUpgradeCommand(report[frame::kCommand])) {
+        auto loader = loader_;
+        lock.unlock();
+        return loader->onOutputReport(report);
+    }
     const bool wellFormed = envelope::IsWellFormed(report.data(), report.size()) &&
                             report[envelope::kLengthOffset] == (kFrameLengthField & 0xFF) &&
                             report[envelope::kLengthOffset + 1] == (kFrameLengthField >> 8);
@@ -55,6 +71,16 @@ std::vector<platform::SimulatedDevice::Reply> ConverterDevice::onOutputReport(st
     fillReply(reply.bytes.data());
     reply.delay = faults_.replyDelay + link_.replyDelay;
     return {reply};
+}
+
+void ConverterDevice::attachLoader(std::shared_ptr<BootloaderDevice> loader) {
+    std::lock_guard lock(mutex_);
+    loader_ = std::move(loader);
+}
+
+std::shared_ptr<BootloaderDevice> ConverterDevice::loader() const {
+    std::lock_guard lock(mutex_);
+    return loader_;
 }
 
 void ConverterDevice::setFaults(const ConverterFaults& faults) {

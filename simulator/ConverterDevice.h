@@ -3,6 +3,7 @@
 // commands and answers with its model's full-state reply. Faults can be switched on.
 
 #include "platform/hid/SimulatedBackend.h"
+#include "simulator/BootloaderDevice.h"
 #include "simulator/LinkTiming.h"
 
 #include <array>
@@ -52,6 +53,11 @@ public:
     std::vector<std::vector<uint8_t>> acceptedFrames() const;
     void unplugNow();
 
+    // The converter's IAP side: the upgrade's frames (version queries, the MCU and FPGA
+    // steps) go to it, and its restart into the loader takes this interface off the bus.
+    void attachLoader(std::shared_ptr<BootloaderDevice> loader);
+    std::shared_ptr<BootloaderDevice> loader() const;
+
     virtual uint16_t model() const = 0;
 
 protected:
@@ -81,6 +87,7 @@ private:
     int received_ = 0;
     int rejected_ = 0;
     std::vector<std::vector<uint8_t>> accepted_;
+    std::shared_ptr<BootloaderDevice> loader_;
 };
 
 }  // namespace sim

@@ -34,6 +34,14 @@ std::string ModelNames() {
     return names;
 }
 
+// The options of a converter's IAP side: the boot device's, less those the converter has
+// itself (late, stall, denied, badmagic without a step).
+bool IsLoaderOption(const std::string& key, bool hasValue) {
+    static const char* const keys[] = {"mcu", "fpga", "loader", "erase", "restart", "noreply", "unplug", "as"};
+    if (key == "badmagic") return hasValue;
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
 }  // namespace
 
 std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string& error) {
@@ -49,11 +57,15 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
         error = "unknown model '" + setup.model + "' (" + ModelNames() + " or boot, the converter with its IAP loader)";
         return std::nullopt;
     }
+    std::string loaderOptions;  // the IAP side's options, read by the boot device's reader
     for (size_t i = 1; i < fields.size(); ++i) {
         const std::string& field = fields[i];
         const auto [key, value, hasValue] = ReadOptionField(field);
         int number = 0;
-        if (key == "fw") {
+        if (IsLoaderOption(key, hasValue)) {
+            loaderOptions += (loaderOptions.empty() ? "" : ":") + field;
+            if (key == "as" && i + 1 < fields.size()) loaderOptions += ":" + fields[++i];  // VID:PID
+        } else if (key == "fw") {
             const auto dot = value.find('.');
             int hi = 0, lo = 0;
             if (dot == std::string::npos || !ParseNumber(value.substr(0, dot), hi, 0, 255) ||
@@ -91,6 +103,11 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
             return std::nullopt;
         }
     }
+    if (!loaderOptions.empty()) {
+        const auto loader = ParseBootloaderOptions(loaderOptions, error);
+        if (!loader) return std::nullopt;
+        setup.loader = *loader;
+    }
     return setup;
 }
 
@@ -126,7 +143,11 @@ std::string SimulationHelp() {
            "                        kv6581 also: hdmi=CODE, av=CODE (format codes at its\n"
            "                        HDMI and AV inputs, e.g. hdmi=255 for no signal).\n"
            "                        Quote a list with spaces for the shell:\n"
-           "                        --simulate='kv4470:name=Rack A,kv6580:dip=off'\n" +
+           "                        --simulate='kv4470:name=Rack A,kv6580:dip=off'\n"
+           "                        Each model also takes the boot device's mcu=, fpga=,\n"
+           "                        loader=, as=, erase=, restart= and its per-step faults\n"
+           "                        (noreply=STEP, badmagic=STEP, unplug=STEP) for firmware\n"
+           "                        upgrades: kv4470:fpga=15:noreply=41@3.\n" +
            BootloaderHelp() + SimulationLogHelp();
 }
 
@@ -181,9 +202,14 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     info.vendorId = 0x0483;
     info.productId = 0x5750;
     info.versionNumber = device->model();
-    info.interfacePath = InterfacePath(info.vendorId, info.productId, takeInstance());
+    const uint32_t instance = takeInstance();
+    info.interfacePath = InterfacePath(info.vendorId, info.productId, instance);
     const std::string path = backend_->plug(info, device, setup.permissionDenied);  // a hidraw node
     device->attach(backend_.get(), path);
+    BootloaderSetup loader = setup.loader;
+    loader.writeStall += setup.link.writeStall;
+    loader.replyDelay += setup.link.replyDelay;
+    device->attachLoader(BootloaderDevice::Embed(backend_, loader, path, instance));
     converters_.push_back(device);
     return device;
 }

@@ -24,6 +24,9 @@ struct DeviceSetup {
     bool permissionDenied = false;  // the interface refuses to be opened
     ConverterFaults faults;
     std::optional<BootloaderSetup> boot;  // model "boot": a converter for the upgrade tool
+    // A model's converter: its IAP side (versions, faults of the upgrade's steps); it takes
+    // the converter's link timing.
+    BootloaderSetup loader;
     // KV6581 only: the format codes detected at its HDMI and AV inputs.
     std::optional<uint8_t> hdmiInput;
     std::optional<uint8_t> avInput;

@@ -5,12 +5,15 @@
 //   log; "floor_ratio" is the best run's wall time over that floor (goal: at most 1.10).
 // - Start-up: `korventa --version` against `/bin/true`; "overhead_ms" is the difference of
 //   the best runs (goal: under 20 ms).
+// - `korventa inspect` of a 4 MiB package (two images of 2 MiB); "best_ms" is the best run's
+//   wall time (goal: under 20 ms).
 
 #include "platform/hid/ReportTrace.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +108,44 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["korventa_ms"] = bestTool;
     state.counters["overhead_ms"] = bestTool - bestTrue;
 }
+void BM_Inspect4MiB(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() / "korventa-bench.fpk").string();
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        auto text = [&](const char* value) {
+            char field[32] = {};
+            std::snprintf(field, sizeof field, "%s", value);
+            file.write(field, sizeof field);
+        };
+        auto i32 = [&](int32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };  // little-endian host
+        text("KORVENTA");
+        text("bench");
+        i32(1);
+        i32(2);
+        const std::vector<char> data(2 * 1024 * 1024, 0x5A);
+        for (const char* name : {"Fpga_main", "mcu_app"}) {
+            text(name);
+            i32(1);
+            i32(static_cast<int32_t>(data.size()));
+            i32(0);
+            file.write(data.data(), static_cast<std::streamsize>(data.size()));
+        }
+    }
+    double best = 0;
+    for (auto _ : state) {
+        const double wall = RunMs({KORVENTA_PROGRAM, "inspect", path});
+        if (wall < 0) {
+            state.SkipWithError("korventa inspect failed");
+            break;
+        }
+        state.SetIterationTime(wall / 1000.0);
+        if (best == 0 || wall < best) best = wall;
+    }
+    state.counters["best_ms"] = best;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_Inspect4MiB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 }  // namespace

@@ -3,6 +3,9 @@
 // go out and a 64-byte reply 1 ms to come back. The floor is 11 ms per report the device
 // received; "floor_ratio" is the upgrade's wall time divided by that floor (best of the
 // runs), "us_per_report" the wall time per report.
+// The same upgrade by korventa, run as a user runs it (`korventa upgrade` of the package into a
+// simulated converter on the same link, its reports counted once in a report log): its
+// "floor_ratio", and "vs_tool_percent", how far that lies above the tool's (goal: within 1 %).
 
 #include "simulator/LinkTiming.h"
 #include "simulator/LoaderSimulation.h"
@@ -17,6 +20,11 @@
 #include <fstream>
 #include <unistd.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -98,6 +106,9 @@ double TimedWaitOvershoot() {
     return total / waits;
 }
 
+// The tool's best ratio at full speed, for korventa's comparison.
+double g_toolRatio = 0;
+
 void BM_FpgaUpgrade(benchmark::State& state) {
     const size_t imageSize = 256 * 1024;
     const auto packetTime = milliseconds(state.range(0));
@@ -139,9 +150,67 @@ void BM_FpgaUpgrade(benchmark::State& state) {
     // The best run: the one least disturbed by other work on the machine.
     state.counters["floor_ratio"] = bestRatio;
     state.counters["wait_overshoot_us"] = TimedWaitOvershoot();
+    if (state.range(0) == 1) g_toolRatio = bestRatio;
     std::remove(path.c_str());
 }
 BENCHMARK(BM_FpgaUpgrade)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Runs korventa with its output thrown away; returns its wall time in ms, or -1 when it failed.
+double RunKorventaMs(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double wall = duration<double, std::milli>(steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
+}
+
+int OutReports(const std::string& log) {
+    std::ifstream in(log);
+    int reports = 0;
+    for (std::string line; std::getline(in, line);) reports += line.rfind("OUT ", 0) == 0 ? 1 : 0;
+    return reports;
+}
+
+void BM_KorventaFpgaUpgrade(benchmark::State& state) {
+    const size_t imageSize = 256 * 1024;
+    const std::string path = WritePackage(imageSize);
+    const std::string log = "/tmp/korventa_bench_" + std::to_string(::getpid()) + ".log";
+    // The reports of the upgrade, counted once in a report log; the timed runs write none
+    // (a log of every report is a diagnostic, not part of the upgrade).
+    std::remove(log.c_str());
+    const double counted =
+        RunKorventaMs({KORVENTA_PROGRAM, "--simulate=kv4470:link=full", "--sim-log", log, "upgrade", "-d", "1", path});
+    const int reports = OutReports(log);
+    if (counted < 0 || reports == 0) state.SkipWithError("korventa upgrade did not succeed");
+    double bestRatio = 0;
+    for (auto _ : state) {
+        const double wall = RunKorventaMs({KORVENTA_PROGRAM, "--simulate=kv4470:link=full", "upgrade", "-d", "1", path});
+        if (wall < 0) {
+            state.SkipWithError("korventa upgrade did not succeed");
+            break;
+        }
+        state.SetIterationTime(wall / 1000.0);
+        const double ratio = wall / (reports * 11.0);
+        if (bestRatio == 0 || ratio < bestRatio) bestRatio = ratio;
+    }
+    state.counters["reports"] = reports;
+    state.counters["floor_ratio"] = bestRatio;
+    if (g_toolRatio > 0) state.counters["vs_tool_percent"] = (bestRatio / g_toolRatio - 1.0) * 100.0;
+    std::remove(path.c_str());
+    std::remove(log.c_str());
+}
+BENCHMARK(BM_KorventaFpgaUpgrade)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

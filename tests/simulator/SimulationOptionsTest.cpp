@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -128,6 +129,47 @@ TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
     for (const char* option : {"fw=", "input=", "name=", "dip=", "link=", "silent", "late=", "badmagic", "stall=",
                                "unplug-after=", "denied"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// A model's converter takes the boot device's options for its IAP side, answers the
+// version queries, and restarts into its loader in its own place on the bus.
+TEST(SimulationOptions, ConverterRestartsIntoItsOwnLoader) {
+    std::string error;
+    const auto options = sim::ParseSimulationArguments(
+        {"prog", "--simulate=kv4470:fpga=15:as=2ee4:001a:restart=10:badmagic=42,kv6581:badmagic"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->devices[0].loader.fpgaVersion, 15);
+    EXPECT_EQ(options->devices[0].loader.loaderVendorId, 0x2EE4);
+    ASSERT_EQ(options->devices[0].loader.faults.size(), 1u);
+    EXPECT_EQ(options->devices[0].loader.faults[0].kind, sim::BootFaultKind::WrongMagic);
+    EXPECT_FALSE(options->devices[0].faults.wrongMagic);
+    EXPECT_TRUE(options->devices[1].faults.wrongMagic);  // without a step: the converter's own fault
+    EXPECT_TRUE(options->devices[1].loader.faults.empty());
+
+    sim::Simulation simulation(*options);
+    const auto converter = simulation.converters()[0];
+    std::array<uint8_t, 577> frame{};
+    BuildCommandFrame(frame.data(), 0x46, 0);  // the FPGA version query
+    auto replies = converter->onOutputReport(frame);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].bytes[1], 15);
+
+    BuildCommandFrame(frame.data(), 0x02, 0);  // into the loader
+    replies = converter->onOutputReport(frame);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].bytes[2], 0x6C);
+    const auto loaderIsBack = [&] {
+        bool converterGone = true, loaderThere = false;
+        for (const auto& info : simulation.backend().enumerate().value_or(std::vector<platform::HidInterfaceInfo>{})) {
+            converterGone = converterGone && info.path != converter->path();
+            loaderThere = loaderThere || (info.vendorId == 0x2EE4 && info.productId == 0x001A);
+        }
+        return converterGone && loaderThere;
+    };
+    for (int i = 0; i < 200 && !loaderIsBack(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(loaderIsBack());
+    EXPECT_TRUE(converter->loader()->iapMode());
+    EXPECT_EQ(converter->reportsRejected(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/hid/HidBackend.h"
 #include "upgrade/core/FirmwarePackage.h"
 #include "upgrade/core/UpgradeLink.h"
+#include "upgrade/core/UpgradeObserver.h"
 #include "upgrade/core/UpgradeTiming.h"
 #include "upgrade/core/UpgradeUi.h"
 
@@ -37,6 +38,15 @@ struct ToolContext {
     // The device of connection `generation` is gone (a refused read or write; any thread):
     // set by UpgradeTool to its removal handling.
     std::function<void(uint64_t generation)> onLinkLost;
+    // Three hooks for korventa, which the window leaves unset.
+    // Told of every step and block of an upgrade.
+    UpgradeObserver* observer = nullptr;
+    // Asked before every report of an upgrade: true ends the upgrade there, as a step that
+    // failed (the step's code).
+    std::function<bool()> stopRequested;
+    // After the MCU enter command: finds and opens the converter's loader, in place of the
+    // fixed wait and the rescan that takes the first matching device. Returns whether it did.
+    std::function<bool(ToolContext&)> findLoader;
 };
 
 }  // namespace flashlane

@@ -38,15 +38,19 @@ public:
     }
 
     bool command(uint8_t command, bool slow = false) {
+        if (!mayGoOn(command)) return false;
         BuildIapCommandFrame(frame_, command);
         return IsIapAck(context_.link, exchange(slow ? context_.timing.slowReplyLimit : context_.timing.replyLimit));
     }
 
     // Returns the number of bytes received; *acked tells whether it was an acknowledgement.
     int block(uint8_t command, uint16_t number, const uint8_t* data, int n, bool* acked) {
+        *acked = false;
+        if (!mayGoOn(command)) return 0;
         BuildIapBlockFrame(frame_, command, number, data, static_cast<size_t>(n));
         const int received = exchange(context_.timing.replyLimit);
         *acked = IsIapAck(context_.link, received);
+        if (*acked && context_.observer) context_.observer->blockAcknowledged(n);
         return received;
     }
 
@@ -56,6 +60,13 @@ public:
     void wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 private:
+    // Tells the observer of the step; false when the upgrade is to stop before it.
+    bool mayGoOn(uint8_t command) {
+        if (context_.stopRequested && context_.stopRequested()) return false;
+        if (context_.observer) context_.observer->stepStarting(command);
+        return true;
+    }
+
     ToolContext& context_;
     uint8_t frame_[kIapReportSize];
 };
@@ -81,6 +92,7 @@ int FpgaSequence(ToolContext& context, PackageReader& package, const SingleFileI
             context.ui.AppendLog(kFileEndsEarly, true, true);
             return iap::kFpgaBlock;
         }
+        if (context.observer) context.observer->imageSkipped(record);
         return kUpgradeOk;
     }
     StepRunner steps(context);
@@ -134,8 +146,12 @@ int McuSequence(ToolContext& context, PackageReader& package, const SingleFileIn
     context.link.expectDeparture();
     steps.log(kStarted);
     Tick(context, ticker);
-    steps.wait(context.timing.rescanWait);
-    ScanAndOpenDevice(context, ScanVariant::Rescan);
+    if (context.findLoader) {
+        context.findLoader(context);
+    } else {
+        steps.wait(context.timing.rescanWait);
+        ScanAndOpenDevice(context, ScanVariant::Rescan);
+    }
 
     platform::Trace("mcu 2\n");
     if (!steps.command(iap::kMcuStart, true)) return iap::kMcuStart;
@@ -206,6 +222,7 @@ bool HasPackageExtension(const std::string& path) {
 }
 
 int UpgradeImage(ToolContext& context, PackageReader& package, const SingleFileInfo& record, ProgressTicker& ticker) {
+    if (context.observer) context.observer->imageStarting(record);
     return KindOf(record) == ImageKind::Mcu ? McuSequence(context, package, record, ticker)
                                             : FpgaSequence(context, package, record, ticker);
 }

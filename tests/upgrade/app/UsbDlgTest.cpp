@@ -2,7 +2,7 @@
 #include "platform/hid/TracingBackend.h"
 #include "simulator/LoaderSimulation.h"
 #include "tests/support/AccessibleNames.h"
-#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/support/FpkWriter.h"
 #include "upgrade/app/CUsbDlg.h"
 #include "upgrade/app/UsbDlgLayout.h"
 #include "upgrade/core/UpgradeTool.h"

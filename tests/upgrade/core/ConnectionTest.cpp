@@ -1,4 +1,4 @@
-#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/support/FpkWriter.h"
 #include "tests/upgrade/core/HidrawNodes.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/DeviceConnection.h"

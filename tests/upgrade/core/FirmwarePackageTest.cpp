@@ -1,4 +1,5 @@
-#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/support/FpkWriter.h"
+#include "tests/support/UpgradeCases.h"
 #include "upgrade/core/FirmwarePackage.h"
 
 #include <gtest/gtest.h>
@@ -113,33 +114,7 @@ TEST(FirmwarePackage, TraceNamesEveryField) {
 }
 
 TEST(FirmwarePackage, DamagedPackagesAreRefusedWithTheirReason) {
-    const fpk::Image image{"fpga", 1, {}, 0, fpk::Pattern(600, 3)};
-    auto with = [&](auto change) {
-        fpk::Package package;
-        package.images = {image, image};
-        change(package);
-        return package;
-    };
-    const struct {
-        const char* what;
-        fpk::Package package;
-        const char* reason;  // null: accepted
-    } cases[] = {
-        {"sound", with([](auto&) {}), nullptr},
-        {"trailing bytes", with([](auto& p) { p.trailing.assign(100, 0xEE); }), nullptr},
-        {"count 0", with([](auto& p) { p.count = 0; }), "it holds no image"},
-        {"negative count", with([](auto& p) { p.count = -5; }), "it holds no image"},
-        {"eight images", with([&](auto& p) { p.images.assign(8, image); }), nullptr},
-        {"empty file", with([](auto& p) { p.cutTo = 0; }), "the header ends early"},
-        {"header cut", with([](auto& p) { p.cutTo = 71; }), "the header ends early"},
-        {"nine images", with([&](auto& p) { p.images.assign(9, image); }), "it holds 9 images, at most 8 are allowed"},
-        {"count above the records", with([](auto& p) { p.count = 3; }), "the record of image 3 ends early"},
-        {"record cut", with([](auto& p) { p.cutTo = 72 + 44 + 600 + 20; }), "the record of image 2 ends early"},
-        {"data cut", with([](auto& p) { p.cutTo = 72 + 44 + 600 + 44 + 599; }), "the data of image 2 end early"},
-        {"negative size", with([](auto& p) { p.images[1].size = -1; }), "the size of image 2 is negative"},
-        {"huge size", with([](auto& p) { p.images[0].size = 0x7FFFFFFF; }),
-         "image 1 is larger than the 65535 blocks a transfer can number"},
-    };
+    const auto cases = upgrade_cases::DamagedPackages();
     for (const auto& c : cases) {
         auto stream = AsStream(c.package);
         const auto reason = CheckPackage(stream);

@@ -2,7 +2,7 @@
 // window serves it: the converter's restart into its loader is no disconnect; a cable
 // pulled during a transfer is.
 
-#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/support/FpkWriter.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/UpgradeProcedure.h"
 

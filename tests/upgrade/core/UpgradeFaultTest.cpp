@@ -1,7 +1,8 @@
 // Every step of both sequences failing in each way the converter can fail: the upgrade
 // ends with that step's error text, closes the package and leaves the buttons usable.
 
-#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/support/FpkWriter.h"
+#include "tests/support/UpgradeCases.h"
 #include "tests/upgrade/core/OpenFiles.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/UpgradeProcedure.h"
@@ -13,17 +14,8 @@ using namespace flashlane;
 
 namespace {
 
-struct Step {
-    uint8_t command;
-    int block;  // for the data steps: the block that fails
-};
+using Step = upgrade_cases::FaultStep;
 
-const Step kSteps[] = {
-    {0x42, -1}, {0x45, -1}, {0x40, -1}, {0x41, 1}, {0x43, -1},            // FPGA image first
-    {0x02, -1}, {0x10, -1}, {0x11, 2},  {0x13, -1}, {0x14, -1},           // then the MCU image
-};
-
-void PrintTo(const Step& step, std::ostream* out) { *out << "command " << std::hex << int(step.command); }
 
 std::string Name(const ::testing::TestParamInfo<std::tuple<Step, sim::BootFaultKind>>& info) {
     const auto [step, kind] = info.param;
@@ -49,9 +41,7 @@ TEST_P(UpgradeFault, EndsWithTheStepsErrorAndTheButtonsWorkAgain) {
     auto device = simulation.addBootloader(setup);
     makeTool();
     tool->OnConnect();
-    fpk::Package package;
-    package.images = {{"fpga", 1, {}, 0, fpk::Pattern(1300, 1)}, {"MCU", 2, {}, 0, fpk::Pattern(1300, 2)}};
-    ui.packagePath = fpk::Write(fpk::TempPath("fault.fpk"), package);
+    ui.packagePath = fpk::Write(fpk::TempPath("fault.fpk"), upgrade_cases::FaultPackage());
 
     ::testing::internal::CaptureStdout();
     tool->OnUpgrade();
@@ -84,7 +74,7 @@ TEST_P(UpgradeFault, EndsWithTheStepsErrorAndTheButtonsWorkAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
-                         ::testing::Combine(::testing::ValuesIn(kSteps),
+                         ::testing::Combine(::testing::ValuesIn(upgrade_cases::FaultSteps()),
                                             ::testing::Values(sim::BootFaultKind::NoReply,
                                                               sim::BootFaultKind::WrongMagic,
                                                               sim::BootFaultKind::Unplug)),

@@ -1,4 +1,4 @@
-#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/support/FpkWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,107 @@
+#pragma once
+// Everything korventa asks of the upgrade tool's core, in one place: the devices it talks
+// to (the converters and those already in their IAP loader), opening one by its path, the
+// two version queries and the whole upgrade procedure with its package checks, steps and
+// error codes. The core does the work; this class only stands in for the tool's window.
+
+#include "cli/ConverterAccess.h"
+#include "platform/hid/HidBackend.h"
+#include "upgrade/core/ToolContext.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// How an upgrade ended.
+enum class UpgradeEnd {
+    Done,               // every image written
+    PackageRefused,     // refused before anything was sent (name, kind of file, contents)
+    PackageUnreadable,  // the package cannot be opened
+    StepFailed,         // a step was not acknowledged: no reply, or a reply that is none
+    ConverterGone,      // the converter left the bus, or its loader did not appear
+    Stopped,            // stopped on request (Ctrl-C) between two reports
+};
+
+struct UpgradeResult {
+    UpgradeEnd end = UpgradeEnd::Done;
+    int code = 0;             // the tool's error code of the failing step
+    std::string toolText;     // the tool's own words: its message or its error text
+    std::string reason;       // what happened, for people
+    bool inLoader = false;    // the converter was switched to its loader and stays there
+};
+
+class FirmwareAccess : private flashlane::UpgradeUi {
+public:
+    explicit FirmwareAccess(platform::HidBackend& backend);
+    ~FirmwareAccess() override;
+    FirmwareAccess(const FirmwareAccess&) = delete;
+    FirmwareAccess& operator=(const FirmwareAccess&) = delete;
+
+    // The devices the upgrade tool accepts that are none of `converters`: converters in their
+    // loader (and devices of no model korventa knows), numbered on from `firstNumber`, with
+    // the model name "loader".
+    std::vector<ConverterInfo> loaders(const std::vector<ConverterInfo>& converters, int firstNumber);
+
+    // Opens the device at `path` for reading and for writing. False with `failure` set.
+    bool open(const std::string& path, OpenFailure& failure);
+    void close();
+
+    // The tool's version texts ("V2.3"); nullopt when the device did not answer.
+    struct Versions {
+        std::optional<std::string> mcu;
+        std::optional<std::string> fpga;
+        bool inLoader = false;  // the MCU answered from its loader
+    };
+    Versions queryVersions();
+
+    // The MCU version as the upgrade's first step read it ("V2.3"), empty when it did not.
+    const std::string& upgradeMcuVersion() const { return mcuText_; }
+
+    // Runs the tool's upgrade of the open device with the package at `path` (its bytes as
+    // given). `observer` hears of every step; `stop` is asked before every report.
+    UpgradeResult upgrade(const std::string& path, flashlane::UpgradeObserver* observer, std::function<bool()> stop,
+                          std::function<void(const std::string&)> onLoaderSearch);
+
+    // How long the converter's loader may take to appear after the switch to it.
+    void setLoaderWait(std::chrono::milliseconds wait) { loaderWait_ = wait; }
+    // The upgrade's time limits (the program's own unless a test shortens them).
+    void setTiming(const flashlane::UpgradeTiming& timing) { context_.timing = timing; }
+
+private:
+    // flashlane::UpgradeUi: korventa has no window; it keeps what the tool shows.
+    void AppendLog(const std::string& text, bool withTime, bool withNewline) override;
+    void postToUiThread(std::function<void()> task) override { task(); }
+    void setStatusText(const std::string&) override {}
+    void setMcuVersionText(const std::string& text) override { mcuText_ = text; }
+    void setFpgaVersionText(const std::string& text) override { fpgaText_ = text; }
+    std::string packagePathText() const override { return packagePath_; }
+    void setPackagePathText(const std::string&) override {}
+    void setProgressRange(int, int) override {}
+    void setProgressPosition(int) override {}
+    void setButtonEnabled(flashlane::LinkButton, bool) override {}
+    void showMessage(const flashlane::UiMessage& message) override { messages_.push_back(message.text); }
+    std::string idFieldText(flashlane::IdField field) const override;
+    void setIdFieldText(flashlane::IdField, const std::string&) override {}
+    void focusAndSelectIdField(flashlane::IdField) override {}
+
+    // After the switch to the loader: waits for one device the tool accepts that was not on
+    // the bus before the switch, and opens it.
+    bool findLoader(const std::function<void(const std::string&)>& onSearch);
+    std::set<std::string> acceptedInterfaces();
+
+    platform::HidBackend& backend_;
+    flashlane::UpgradeLink link_;
+    flashlane::UpgradeState state_;
+    flashlane::ToolContext context_;
+    std::string packagePath_;
+    std::string mcuText_, fpgaText_;
+    std::vector<std::string> log_;
+    std::vector<std::string> messages_;
+    std::set<std::string> before_;  // accepted interfaces before the switch to the loader
+    std::string loaderProblem_;
+    bool switched_ = false;
+    std::chrono::milliseconds loaderWait_{10000};
+};

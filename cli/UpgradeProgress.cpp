@@ -1,0 +1,130 @@
+#include "cli/UpgradeProgress.h"
+
+#include "upgrade/core/IapFrames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Rate(double bytesPerSecond) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024.0);
+    return text;
+}
+
+std::string Duration(double seconds) {
+    const long s = static_cast<long>(std::lround(std::max(0.0, seconds)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    return text;
+}
+
+}  // namespace
+
+UpgradeProgress::UpgradeProgress(std::FILE* out, bool terminal, int64_t totalBytes, int images)
+    : out_(out), terminal_(terminal), total_(totalBytes), images_(images) {}
+
+const char* UpgradeProgress::StepName(uint8_t command) {
+    namespace iap = flashlane::iap;
+    switch (command) {
+    case iap::kFpgaBegin: return "begin";
+    case iap::kFpgaPrepare: return "prepare";
+    case iap::kFpgaErase: return "erase";
+    case iap::kFpgaBlock: case iap::kMcuBlock: return "data";
+    case iap::kFpgaFinish: case iap::kMcuFinish: return "finish";
+    case iap::kMcuEnter: return "switch to the loader";
+    case iap::kMcuStart: return "start (erase)";
+    case iap::kMcuEnd: return "end of data";
+    default: return "step";
+    }
+}
+
+std::string UpgradeProgress::BarLine(double fraction, const std::string& step, double bytesPerSecond,
+                                     double secondsLeft) {
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    constexpr int kWidth = 24;
+    const int filled = static_cast<int>(fraction * kWidth);
+    std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
+                       std::string(static_cast<size_t>(kWidth - filled), ' ') + "] ";
+    char percent[8];
+    std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(fraction * 100));
+    line += percent;
+    line += "  " + step;
+    if (bytesPerSecond > 0) line += "  " + Rate(bytesPerSecond) + "  " + Duration(secondsLeft) + " left";
+    return line;
+}
+
+std::string UpgradeProgress::stepText() const {
+    return std::string(mcu_ ? "MCU" : "FPGA") + " image " + std::to_string(image_) + "/" + std::to_string(images_) +
+           " " + StepName(step_);
+}
+
+void UpgradeProgress::imageStarting(const flashlane::SingleFileInfo& record) {
+    ++image_;
+    mcu_ = flashlane::KindOf(record) == flashlane::ImageKind::Mcu;
+    imageName_ = flashlane::FieldText(record.name);
+    step_ = 0;
+    if (!terminal_)
+        std::fprintf(out_, "%s image %d/%d \"%s\": %d bytes\n", mcu_ ? "MCU" : "FPGA", image_, images_,
+                     imageName_.c_str(), record.size);
+}
+
+void UpgradeProgress::stepStarting(uint8_t command) {
+    if (!started_) {
+        started_ = true;
+        start_ = Clock::now();
+    }
+    if (command == flashlane::iap::kMcuStart) inLoader_ = true;
+    if (command == step_) return;  // the next block of the same data step
+    step_ = command;
+    if (terminal_) {
+        draw(true);
+    } else {
+        std::fprintf(out_, "  %s\n", StepName(command));
+        std::fflush(out_);
+    }
+}
+
+void UpgradeProgress::blockAcknowledged(int bytes) {
+    done_ += bytes;
+    draw(false);
+}
+
+void UpgradeProgress::imageSkipped(const flashlane::SingleFileInfo& record) {
+    done_ += std::max(0, record.size);
+    if (!terminal_) std::fprintf(out_, "  skipped: the MCU runs its loader, which takes no FPGA image\n");
+    draw(true);
+}
+
+void UpgradeProgress::note(const std::string& text) {
+    if (terminal_ && lineOpen_) std::fprintf(out_, "\n");
+    lineOpen_ = false;
+    std::fprintf(out_, "  %s\n", text.c_str());
+    std::fflush(out_);
+}
+
+void UpgradeProgress::draw(bool force) {
+    if (!terminal_) return;
+    const auto now = Clock::now();
+    if (!force && now - drawn_ < std::chrono::milliseconds(100)) return;
+    drawn_ = now;
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    const double rate = elapsed > 0.2 && done_ > 0 ? done_ / elapsed : 0;
+    const double fraction = total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 0;
+    const double left = rate > 0 ? static_cast<double>(total_ - done_) / rate : 0;
+    std::fprintf(out_, "\r%s\033[K", BarLine(fraction, stepText(), rate, left).c_str());
+    std::fflush(out_);
+    lineOpen_ = true;
+}
+
+void UpgradeProgress::finish() {
+    if (terminal_ && lineOpen_) {
+        draw(true);
+        std::fprintf(out_, "\n");
+    }
+    lineOpen_ = false;
+    std::fflush(out_);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// How korventa shows a running upgrade. On a terminal: one line, redrawn with a carriage
+// return, with the step, the percentage of the package's data written, the rate and the time
+// left. Otherwise (a log, a pipe): one line per step, so that a log stays readable.
+
+#include "upgrade/core/UpgradeObserver.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class UpgradeProgress : public flashlane::UpgradeObserver {
+public:
+    // `totalBytes`: the data of every image of the package; `images`: their number.
+    UpgradeProgress(std::FILE* out, bool terminal, int64_t totalBytes, int images);
+
+    void imageStarting(const flashlane::SingleFileInfo& record) override;
+    void stepStarting(uint8_t command) override;
+    void blockAcknowledged(int bytes) override;
+    void imageSkipped(const flashlane::SingleFileInfo& record) override;
+
+    // A line of its own about the current image ("switched to its loader; ...").
+    void note(const std::string& text);
+    // Ends the progress line (a terminal's line is left as it stands, with a new line).
+    void finish();
+
+    // Whether the first report that changes the converter has been sent.
+    bool transferStarted() const { return started_; }
+    // The image being written: MCU (after its switch to the loader) or FPGA.
+    bool writingMcu() const { return mcu_; }
+    bool inLoader() const { return inLoader_; }
+
+    // The step a command byte stands for ("erase", "data", ...).
+    static const char* StepName(uint8_t command);
+    // "[####      ]  42%  FPGA 1/2 data  112.0 KiB/s  0:07 left"
+    static std::string BarLine(double fraction, const std::string& step, double bytesPerSecond, double secondsLeft);
+
+private:
+    void draw(bool force);
+    std::string stepText() const;
+
+    std::FILE* out_;
+    bool terminal_;
+    int64_t total_;
+    int images_;
+    int image_ = 0;
+    bool mcu_ = false;
+    bool inLoader_ = false;
+    bool started_ = false;
+    int64_t done_ = 0;
+    uint8_t step_ = 0;
+    std::string imageName_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point drawn_;
+    bool lineOpen_ = false;
+};

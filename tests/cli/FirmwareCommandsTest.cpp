@@ -1,0 +1,384 @@
+// korventa's firmware commands against simulated converters: versions plain and JSON,
+// inspect over the packages the upgrade refuses (the same reasons), and upgrade through the
+// converter's loader with every step failing in each way (exit status and message), run in
+// the process with the time limits shortened; the program itself for its output, its
+// refusals before anything is sent, and Ctrl-C during the transfer.
+
+#include "tests/cli/RunKorventa.h"
+#include "tests/support/FpkWriter.h"
+#include "tests/support/UpgradeCases.h"
+
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/ConverterAccess.h"
+#include "platform/Trace.h"
+#include "simulator/Simulation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <thread>
+
+using nlohmann::json;
+using std::chrono::milliseconds;
+
+namespace {
+
+json Json(const std::string& text) {
+    EXPECT_TRUE(json::accept(text)) << text;
+    return json::parse(text, nullptr, false);
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// korventa's commands run in this process on a simulation that the test can look into.
+class InProcess : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetTraceEnabled(false); }
+
+    KorventaRun run(const std::vector<std::string>& args) {
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        EXPECT_TRUE(parsed.options);
+        if (!parsed.options) return {};
+        Options options = *parsed.options;
+        flashlane::UpgradeTiming timing;
+        timing.writeLimit = milliseconds(200);
+        timing.replyLimit = milliseconds(150);
+        timing.slowReplyLimit = milliseconds(250);
+        options.upgradeTiming = timing;
+        simulation = std::make_unique<sim::Simulation>(options.simulation);
+        ConverterAccess access(simulation->backend());
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        KorventaRun result;
+        result.status = RunCommand(access, options);
+        std::fflush(stdout);
+        result.out = ::testing::internal::GetCapturedStdout();
+        result.err = ::testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+    std::shared_ptr<sim::BootloaderDevice> loader() { return simulation->converters().at(0)->loader(); }
+
+    std::unique_ptr<sim::Simulation> simulation;
+};
+
+}  // namespace
+
+TEST(KorventaVersions, PlainAndJsonForConvertersAndALoader) {
+    const struct {
+        std::string devices;
+        std::string dev;
+        std::string mcu, fpga;
+        bool loader;
+    } cases[] = {
+        {"kv4470", "1", "V2.3", "V1.2", false},
+        {"kv6581:mcu=105:fpga=0", "kv6581", "V10.5", "V0.0", false},
+        {"kv6580,boot:iap:loader=7:fpga=31", "loader", "V0.7", "V3.1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devices);
+        const KorventaRun plain = RunKorventa({"--simulate=" + c.devices, "versions", "-d", c.dev});
+        EXPECT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(plain.out, "MCU: " + c.mcu + (c.loader ? " (its loader)" : "") + "\nFPGA: " + c.fpga + "\n");
+
+        const json doc = Json(RunKorventa({"--simulate=" + c.devices, "versions", "-d", c.dev, "--json"}).out);
+        ASSERT_EQ(doc["converters"].size(), 1u);
+        const json& entry = doc["converters"][0];
+        EXPECT_EQ(entry["mcu"], c.mcu);
+        EXPECT_EQ(entry["fpga"], c.fpga);
+        EXPECT_EQ(entry["loader"], c.loader);
+        EXPECT_EQ(entry["status"], 0);
+    }
+    // A converter that leaves a query unanswered.
+    const KorventaRun silent = RunKorventa({"--simulate=kv4470:noreply=46", "versions"});
+    EXPECT_EQ(silent.status, 5);
+    EXPECT_EQ(silent.out, "MCU: V2.3\nFPGA: -\n");
+    EXPECT_TRUE(Has(silent.err, "does not answer the FPGA version query")) << silent.err;
+}
+
+TEST(KorventaInspect, RefusesWhatTheUpgradeRefusesWithTheSameReason) {
+    for (const auto& c : upgrade_cases::DamagedPackages()) {
+        SCOPED_TRACE(c.what);
+        const std::string path = fpk::Write(fpk::TempPath("inspect.fpk"), c.package);
+        const KorventaRun plain = RunKorventa({"inspect", path});
+        const json doc = Json(RunKorventa({"inspect", path, "--json"}).out);
+        if (!c.reason) {
+            EXPECT_EQ(plain.status, 0) << plain.err;
+            EXPECT_TRUE(Has(plain.out, "Accepted")) << plain.out;
+            EXPECT_EQ(doc["accepted"], true);
+            EXPECT_TRUE(doc["reason"].is_null());
+            EXPECT_EQ(doc["images"].size(), c.package.images.size());
+            continue;
+        }
+        const std::string reason = std::string("Invalid upgrade file: ") + c.reason + ".";
+        EXPECT_EQ(plain.status, 8);
+        EXPECT_TRUE(Has(plain.out, "Refused: " + reason + "\n")) << plain.out;
+        EXPECT_TRUE(Has(plain.err, reason)) << plain.err;
+        EXPECT_EQ(doc["status"], 8);
+        EXPECT_EQ(doc["accepted"], false);
+        EXPECT_EQ(doc["reason"], reason);
+    }
+}
+
+TEST(KorventaInspect, HeaderAndEveryImageWithKindSizeAndBlocks) {
+    fpk::Package package;
+    package.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(1300, 1)}, {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(512, 2)},
+                      {"MCU2", 4, {}, 0, {}}};
+    const std::string path = fpk::Write(fpk::TempPath("three.fpk"), package);
+    const KorventaRun plain = RunKorventa({"inspect", path});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(Has(plain.out, "Header: com name \"KORVENTA\", file name \"test package\", version 100, count 3\n"))
+        << plain.out;
+    EXPECT_TRUE(Has(plain.out, "  1  FPGA  \"Fpga_main\"  1300 bytes  3 blocks (0-2)  id 3  addr 0x00000000\n"));
+    EXPECT_TRUE(Has(plain.out, "  2  MCU   \"mcu_app\"  512 bytes  1 blocks (1-1)  id 2  addr 0x08004000\n"));
+    EXPECT_TRUE(Has(plain.out, "  3  MCU   \"MCU2\"  0 bytes  0 blocks  id 4"));
+
+    const json doc = Json(RunKorventa({"inspect", path, "--json"}).out);
+    EXPECT_EQ(doc["header"], json({{"com-name", "KORVENTA"}, {"file-name", "test package"}, {"version", 100}, {"count", 3}}));
+    EXPECT_EQ(doc["images"][0], json({{"name", "Fpga_main"}, {"kind", "FPGA"}, {"id", 3}, {"size", 1300}, {"addr", 0},
+                                      {"blocks", 3}, {"first-block", 0}}));
+    EXPECT_EQ(doc["images"][1]["kind"], "MCU");
+    EXPECT_EQ(doc["images"][1]["first-block"], 1);
+}
+
+TEST(KorventaInspect, PathsAreBytesAndNoRegularFileIsRefusedAtOnce) {
+    const std::string fifo = fpk::TempPath("fifo.fpk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string directory = fpk::TempPath("directory.fpk");
+    std::filesystem::create_directory(directory);
+    const std::string device = fpk::TempPath("null.fpk");
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string latin1 = fpk::TempPath("caf\xE9.fpk");  // not UTF-8
+    fpk::Write(latin1, upgrade_cases::FaultPackage());
+    const std::string wrongName = fpk::Write(fpk::TempPath("fw.FPK"), upgrade_cases::FaultPackage());
+    const struct {
+        std::string path;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {fifo, 8, "Invalid upgrade file: it is a FIFO, not a file."},
+        {directory, 8, "Invalid upgrade file: it is a directory, not a file."},
+        {device, 8, "Invalid upgrade file: it is a device, not a file."},
+        {latin1, 0, ""},
+        {wrongName, 8, "the package's name does not end in \".fpk\""},
+        {fpk::TempPath("missing.fpk"), 7, "Open file failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto start = std::chrono::steady_clock::now();
+        const KorventaRun run = RunKorventa({"inspect", c.path, "--json"});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // never blocked on
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const json doc = Json(run.out);
+        if (c.status == 0)
+            EXPECT_EQ(doc["images"].size(), 2u);
+        else
+            EXPECT_TRUE(doc["reason"].get<std::string>().starts_with(c.reason)) << doc["reason"];
+    }
+}
+
+TEST(KorventaUpgrade, RefusedPackageSendsNothing) {
+    const std::string log = fpk::TempPath("refused.log");
+    auto package = upgrade_cases::FaultPackage();
+    package.cutTo = 72 + 44 + 1300 + 44 + 10;
+    const std::string path = fpk::Write(fpk::TempPath("cut.fpk"), package);
+    const KorventaRun run = RunKorventa({"--simulate=kv4470", "--sim-log", log, "upgrade", path});
+    EXPECT_EQ(run.status, 8);
+    EXPECT_TRUE(Has(run.err, "Invalid upgrade file: the data of image 2 end early.")) << run.err;
+    EXPECT_FALSE(Has(ReadWhole(log), "OUT ")) << "a report was sent";
+}
+
+TEST(KorventaUpgrade, OneLinePerStepWhenNotOnATerminal) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    const KorventaRun run = RunKorventa({"--simulate=kv6581", "upgrade", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Upgrading 1 KV6581 /dev/hidraw3 with " + path + ": 2 image(s), 2600 bytes\n"
+                       "FPGA image 1/2 \"fpga\": 1300 bytes\n"
+                       "  begin\n  prepare\n  erase\n  data\n  finish\n"
+                       "MCU image 2/2 \"MCU\": 1300 bytes\n"
+                       "  switch to the loader\n"
+                       "  switched to its loader; waiting for the loader to appear\n"
+                       "  start (erase)\n  data\n  end of data\n  finish\n"
+                       "Upgrade success, please restart device\n");
+    const json doc = Json(RunKorventa({"--simulate=kv6581", "upgrade", path, "--json"}).out);
+    EXPECT_EQ(doc["status"], 0);
+    EXPECT_EQ(doc["converters"][0]["tool-message"], "Upgrade success, please restart device");
+    EXPECT_EQ(doc["converters"][0]["mcu-before"], "V2.3");
+    EXPECT_EQ(doc["converters"][0]["left-in-loader"], false);
+}
+
+TEST(KorventaUpgrade, FailureInJsonWithTheToolsCode) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    const struct {
+        std::string fault;
+        int status;
+        std::string code;
+        bool inLoader;
+    } cases[] = {
+        {"badmagic=41@1", 9, "0x0041", false},
+        {"unplug=13", 10, "0x0013", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const KorventaRun run = RunKorventa({"--simulate=kv4470:" + c.fault, "upgrade", path, "--json"});
+        EXPECT_EQ(run.status, c.status);
+        const json doc = Json(run.out);
+        EXPECT_EQ(doc["status"], c.status);
+        EXPECT_EQ(doc["package"], path);
+        const json& entry = doc["converters"][0];
+        EXPECT_EQ(entry["code"], c.code);
+        EXPECT_EQ(entry["tool-message"], "升级失败，错误代码：" + c.code);
+        EXPECT_EQ(entry["left-in-loader"], c.inLoader);
+        EXPECT_TRUE(Has(entry["error"].get<std::string>(), c.code)) << entry["error"];
+        EXPECT_TRUE(Has(run.err, "upgrade failed at step " + c.code)) << run.err;  // progress and errors stay off stdout
+    }
+}
+
+TEST_F(InProcess, UpgradeWritesEveryImageThroughTheConvertersLoader) {
+    const auto package = upgrade_cases::FaultPackage();
+    const std::string path = fpk::Write(fpk::TempPath("through.fpk"), package);
+    // Another converter first in the enumeration: the loader that appears is the one written.
+    const KorventaRun result = run({"--simulate=kv4470,kv6581", "upgrade", "-d", "kv6581", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto images = simulation->converters().at(1)->loader()->images();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_FALSE(images[0].mcu);
+    EXPECT_TRUE(images[0].bytes == package.images[0].data);
+    EXPECT_TRUE(images[1].mcu);
+    EXPECT_TRUE(images[1].bytes == package.images[1].data);
+    EXPECT_EQ(simulation->converters().at(0)->loader()->framesReceived(), 0);
+}
+
+namespace {
+
+std::string FaultName(const ::testing::TestParamInfo<std::tuple<upgrade_cases::FaultStep, sim::BootFaultKind>>& info) {
+    const auto& [step, kind] = info.param;
+    const char* kinds[] = {"NoReply", "WrongMagic", "Unplugged"};
+    char name[32];
+    std::snprintf(name, sizeof name, "Step%02X_%s", step.command, kinds[static_cast<int>(kind)]);
+    return name;
+}
+
+}  // namespace
+
+class UpgradeFault : public InProcess,
+                     public ::testing::WithParamInterface<std::tuple<upgrade_cases::FaultStep, sim::BootFaultKind>> {};
+
+TEST_P(UpgradeFault, ExitStatusAndMessageOfEachStepAndKind) {
+    const auto [step, kind] = GetParam();
+    const char* faults[] = {"noreply", "badmagic", "unplug"};
+    char fault[32];
+    std::snprintf(fault, sizeof fault, "%s=%x%s", faults[static_cast<int>(kind)], step.command,
+                  step.block >= 0 ? ("@" + std::to_string(step.block)).c_str() : "");
+    const auto package = upgrade_cases::FaultPackage();
+    const std::string path = fpk::Write(fpk::TempPath("fault.fpk"), package);
+
+    const KorventaRun result = run({std::string("--simulate=kv4470:") + fault, "upgrade", path});
+
+    char code[64];
+    std::snprintf(code, sizeof code, "upgrade failed at step 0x%04X: ", step.command);
+    const std::string why = kind == sim::BootFaultKind::NoReply      ? "the converter did not answer"
+                            : kind == sim::BootFaultKind::WrongMagic ? "the converter's reply was no acknowledgement"
+                                                                     : "the converter went away";
+    char toolText[64];
+    std::snprintf(toolText, sizeof toolText, "(升级失败，错误代码：0x%04X)", step.command);
+    EXPECT_EQ(result.status, kind == sim::BootFaultKind::Unplug ? 10 : 9);
+    EXPECT_TRUE(Has(result.err, std::string(code) + why + " " + toolText)) << result.err;
+    const bool mcuStep = step.command < 0x40;
+    EXPECT_EQ(Has(result.err, "left in its loader"), mcuStep && step.command != 0x02) << result.err;
+    // The FPGA image went in whole before an MCU step failed; nothing completed before.
+    const auto images = loader()->images();
+    ASSERT_EQ(images.size(), mcuStep ? 1u : 0u);
+    if (mcuStep) {
+        EXPECT_TRUE(images[0].bytes == package.images[0].data);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
+                         ::testing::Combine(::testing::ValuesIn(upgrade_cases::FaultSteps()),
+                                            ::testing::Values(sim::BootFaultKind::NoReply,
+                                                              sim::BootFaultKind::WrongMagic,
+                                                              sim::BootFaultKind::Unplug)),
+                         FaultName);
+
+namespace {
+
+// korventa started in the background with its output in files.
+struct Background {
+    pid_t pid = -1;
+    std::filesystem::path dir;
+    std::string out() const { return ReadWhole(dir / "out"); }
+    std::string err() const { return ReadWhole(dir / "err"); }
+};
+
+Background Start(const std::vector<std::string>& args) {
+    Background run;
+    run.dir = std::filesystem::path(testing::TempDir()) / ("korventa-bg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(run.dir);
+    const std::string out = (run.dir / "out").string(), err = (run.dir / "err").string();
+    run.pid = ::fork();
+    if (run.pid == 0) {
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        std::vector<char*> argv{const_cast<char*>(KORVENTA_PROGRAM)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(KORVENTA_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    return run;
+}
+
+template <typename Pred>
+bool Within(std::chrono::seconds limit, Pred done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(KorventaUpgrade, CtrlCDuringTheTransferAsksForASecondThenStopsInTheLoader) {
+    fpk::Package package;
+    package.images = {{"mcu_app", 2, {}, 0, fpk::Pattern(400 * 512, 5)}};  // 4 s on a full-speed link
+    const std::string path = fpk::Write(fpk::TempPath("slow.fpk"), package);
+    Background run = Start({"--simulate=kv4470:link=full", "upgrade", path});
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(Within(std::chrono::seconds(10), [&] { return Has(run.out(), "start (erase)\n  data\n"); })) << run.out();
+
+    ::kill(run.pid, SIGINT);
+    EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return Has(run.err(), "Press Ctrl-C again"); })) << run.err();
+    EXPECT_TRUE(Has(run.err(), "Stopping now leaves it in its loader")) << run.err();
+    int status = 0;
+    EXPECT_EQ(::waitpid(run.pid, &status, WNOHANG), 0) << "the first Ctrl-C ended it";
+
+    ::kill(run.pid, SIGINT);
+    ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 11);
+    EXPECT_TRUE(Has(run.err(), "upgrade stopped")) << run.err();
+    EXPECT_TRUE(Has(run.err(), "the converter is left in its loader")) << run.err();
+    std::filesystem::remove_all(run.dir);
+}
+
+TEST(KorventaUpgrade, CtrlCBeforeTheTransferEndsTheProgramAsUsual) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    // The version query waits for a reply that does not come: nothing has been written yet.
+    Background run = Start({"--simulate=kv4470:noreply=15", "upgrade", path});
+    ASSERT_TRUE(Within(std::chrono::seconds(10), [&] { return Has(run.out(), "Upgrading"); })) << run.out();
+    ::kill(run.pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    std::filesystem::remove_all(run.dir);
+}
