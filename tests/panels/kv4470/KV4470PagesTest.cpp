@@ -27,6 +27,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -261,6 +262,22 @@ TEST(CKV4470_Audio, RadioButtonsActOnAClickNotOnAProgrammaticCheck) {
     EXPECT_EQ(kv.state.kv4470Status.embedSource, 0);
     ASSERT_EQ(kv.framesWith(kKV4470SetEmbedSource).size(), 1u);
     EXPECT_EQ(kv.framesWith(kKV4470SetEmbedSource)[0][18], 0);
+}
+
+// Each visible radio button's label and the name a screen reader says for it are the
+// embedding's texts; each label ends left of its button.
+TEST(CKV4470_Audio, RadioButtonsLabelledAndNamedByTheEmbeddingTexts) {
+    SimulatedKV4470 kv;
+    auto page = OpenPage(Page::Audio, kv.state);
+    auto& audio = static_cast<CKV4470_Audio&>(*page);
+    const char* const texts[] = {"SDI Channel 1-8", "SDI Channel 9-16", "AES/EBU Audio", "Analog Audio"};
+    for (int k = 0; k < 4; ++k) {
+        auto* label = Child<QLabel>(*page, ("embedLabel" + std::to_string(k + 1)).c_str());
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), texts[k]) << k;
+        EXPECT_EQ(audio.embedButton(k)->accessibleName(), texts[k]) << k;
+        EXPECT_LT(label->geometry().right(), audio.embedButton(k)->geometry().left()) << k;
+    }
 }
 
 // The hidden "HDMI Audio Source From" list sends whatever the apply mode, then stores.
