@@ -72,12 +72,8 @@ TEST(SimulationOptions, NamesAreKeptInTheProgramsCodePage) {
 uint8_t InputCodeOf(sim::ConverterDevice& device) {
     const uint8_t readAll[] = {0x50, 0x80, 0xA0};
     const uint8_t command = readAll[device.model() - 1];
-    std::array<uint8_t, 577> frame{};
-    if (device.model() == 2)
-        BuildExtCommandFrame(frame.data(), command, 0);
-    else
-        BuildCommandFrame(frame.data(), command, 0);
-    const auto replies = device.onOutputReport(frame);
+    const CommandFrame frame = device.model() == 2 ? BuildExtCommandFrame(command, 0) : BuildCommandFrame(command, 0);
+    const auto replies = device.onOutputReport(frame.bytes);
     if (replies.empty()) return 0;
     return replies[0].bytes[device.model() == 2 ? 22 : 21];
 }
@@ -111,16 +107,15 @@ TEST(SimulationOptions, FullSpeedLinkTakesItsTime) {
     const auto& c = simulation.converters();
     EXPECT_EQ(c[0]->writeStall(), std::chrono::milliseconds(10));
     EXPECT_EQ(c[1]->writeStall(), std::chrono::milliseconds(0));
-    std::array<uint8_t, 577> frame{};
-    BuildCommandFrame(frame.data(), 0x50, 0);
-    const auto replies = c[0]->onOutputReport(frame);
+    const CommandFrame frame = BuildCommandFrame(0x50, 0);
+    const auto replies = c[0]->onOutputReport(frame.bytes);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].delay, std::chrono::milliseconds(1));
     // A fault's delay comes on top of the link's.
     sim::ConverterFaults late;
     late.replyDelay = std::chrono::milliseconds(100);
     c[0]->setFaults(late);
-    EXPECT_EQ(c[0]->onOutputReport(frame)[0].delay, std::chrono::milliseconds(101));
+    EXPECT_EQ(c[0]->onOutputReport(frame.bytes)[0].delay, std::chrono::milliseconds(101));
 }
 
 TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
