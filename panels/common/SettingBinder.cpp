@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -100,6 +101,9 @@ void BindRadios(CPanelPage& page, const ConverterModel& model, uint8_t& applyMod
     for (size_t k = 0; k < binding.buttons.size(); ++k) {
         auto* button = page.control<QAbstractButton>(binding.buttons[k]);
         button->setAccessibleName(QString::fromStdString(TrimTrailingBlanks(texts[k])));
+        // The label beside the button is its buddy, as a page's other labels are their fields'.
+        auto* label = page.control<QLabel>(binding.labels[k]);
+        if (label && !label->buddy() && !label->text().contains(QLatin1Char('&'))) label->setBuddy(button);
         // A row without a button checks none.
         if (shown == static_cast<int>(k)) button->setChecked(true);
         QObject::connect(button, &QAbstractButton::clicked, &page, [&page, &model, &applyMode, &row, binding, k] {

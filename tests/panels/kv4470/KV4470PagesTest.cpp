@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -276,8 +277,31 @@ TEST(CKV4470_Audio, RadioButtonsLabelledAndNamedByTheEmbeddingTexts) {
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), texts[k]) << k;
         EXPECT_EQ(audio.embedButton(k)->accessibleName(), texts[k]) << k;
+        EXPECT_EQ(label->buddy(), audio.embedButton(k)) << k;
         EXPECT_LT(label->geometry().right(), audio.embedButton(k)->geometry().left()) << k;
     }
+}
+
+// The ampersand of "AES/EBU & Analog Audio from" is drawn as it stands (not as a shortcut's
+// underline), and names the list.
+TEST(CKV4470_Audio, AmpersandOfALabelIsDrawnAsItStands) {
+    SimulatedKV4470 kv;
+    auto page = OpenPage(Page::Audio, kv.state);
+    auto* label = Child<QLabel>(*page, "deEmbedLabel");
+    ASSERT_TRUE(label);
+    QLabel plain(label->text());
+    plain.setFont(label->font());
+    plain.setPalette(label->palette());
+    plain.setAlignment(label->alignment());
+    plain.resize(label->size());
+    const auto drawn = [](QLabel& l) {
+        QImage image(l.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        l.render(&image);
+        return image;
+    };
+    EXPECT_EQ(drawn(*label), drawn(plain));
+    EXPECT_EQ(Child<QComboBox>(*page, "deEmbedList")->accessibleName(), "AES/EBU & Analog Audio from");
 }
 
 // The hidden "HDMI Audio Source From" list sends whatever the apply mode, then stores.
