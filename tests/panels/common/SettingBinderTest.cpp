@@ -67,7 +67,9 @@ TEST(SettingBinder, RowsBeyondTheSentRowsAreStoredNotSent) {
             ASSERT_EQ(frames.size(), 1u);
             EXPECT_EQ(frames[0][18], c.sent);
         }
-        if (c.row == 2) EXPECT_EQ(bytesAsked, 0) << "a row with no code has its code asked for";
+        if (c.row == 2) {
+            EXPECT_EQ(bytesAsked, 0) << "a row with no code had its code asked for";
+        }
     }
 }
 
