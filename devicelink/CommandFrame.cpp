@@ -6,32 +6,27 @@
 
 namespace {
 
-// A frame with its header and a cleared command area; the builder fills the area and
-// Finish() seals it.
-CommandFrame Begin() {
-    CommandFrame frame;
-    envelope::WriteHeader(frame.bytes.data(), kFrameLengthField);
-    return frame;
-}
+// A builder starts from a cleared frame, writes the header with Begin(), fills the command
+// area and seals the frame with Finish().
+void Begin(CommandFrame& frame) { envelope::WriteHeader(frame.bytes.data(), kFrameLengthField); }
 
-CommandFrame Finish(CommandFrame frame) {
-    envelope::Seal(frame.bytes.data(), kFrameChecksumOffset);
-    return frame;
-}
+void Finish(CommandFrame& frame) { envelope::Seal(frame.bytes.data(), kFrameChecksumOffset); }
 
 void Put(CommandFrame& frame, size_t offset, std::span<const uint8_t> data) {
     std::copy(data.begin(), data.end(), frame.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 CommandFrame BuildLongFrame(uint8_t subCommand, std::span<const uint8_t> data) {
-    CommandFrame frame = Begin();
+    CommandFrame frame;
+    Begin(frame);
     frame.bytes[frame::kLongClass] = kLongFrameClass;
     frame.bytes[frame::kLongMark] = frame::kLongMarkByte;
     frame.bytes[frame::kLongLength] = static_cast<uint8_t>(data.size() + frame::kLongLengthExtra);
     frame.bytes[frame::kLongTag] = frame::kLongTagByte;
     frame.bytes[frame::kLongSubCommand] = subCommand;
     Put(frame, frame::kLongData, data);
-    return Finish(frame);
+    Finish(frame);
+    return frame;
 }
 
 }  // namespace
@@ -39,29 +34,35 @@ CommandFrame BuildLongFrame(uint8_t subCommand, std::span<const uint8_t> data) {
 uint16_t FrameChecksum(const CommandFrame& frame) { return envelope::Sum16(frame.bytes.data(), kFrameChecksumOffset); }
 
 CommandFrame BuildCommandFrame(uint8_t command, uint8_t value) {
-    CommandFrame frame = Begin();
+    CommandFrame frame;
+    Begin(frame);
     frame.bytes[frame::kCommand] = command;
     frame.bytes[frame::kValue] = value;
-    return Finish(frame);
+    Finish(frame);
+    return frame;
 }
 
 CommandFrame BuildExtCommandFrame(uint8_t command, uint8_t value) {
-    CommandFrame frame = Begin();
+    CommandFrame frame;
+    Begin(frame);
     frame.bytes[frame::kCommand] = command;
     frame.bytes[frame::kExtMark] = frame::kExtMark1;
     frame.bytes[frame::kExtMark + 1] = frame::kExtMark2;
     frame.bytes[frame::kExtCommandAgain] = command;
     frame.bytes[frame::kExtValue] = value;
-    return Finish(frame);
+    Finish(frame);
+    return frame;
 }
 
 CommandFrame BuildDataFrame(uint8_t command, std::span<const uint8_t> data) {
     data = data.first(std::min(data.size(), kDataFrameMax));
-    CommandFrame frame = Begin();
+    CommandFrame frame;
+    Begin(frame);
     frame.bytes[frame::kCommand] = command;
     frame.bytes[frame::kDataLength] = static_cast<uint8_t>(data.size());
     Put(frame, frame::kData, data);
-    return Finish(frame);
+    Finish(frame);
+    return frame;
 }
 
 CommandFrame BuildLongDataFrame(std::span<const uint8_t> data) {
