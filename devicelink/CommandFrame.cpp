@@ -3,68 +3,72 @@
 #include "devicelink/ReportEnvelope.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-constexpr size_t kArea = envelope::kCommandAreaOffset;  // 17
+// A builder starts from a cleared frame, writes the header with Begin(), fills the command
+// area and seals the frame with Finish().
+void Begin(CommandFrame& frame) { envelope::WriteHeader(frame.bytes.data(), kFrameLengthField); }
 
-// Header and a cleared command area; the caller fills the area and Finish() seals it.
-void Begin(uint8_t* frame) {
-    envelope::WriteHeader(frame, kFrameLengthField);
-    std::memset(frame + kArea, 0, kFrameChecksumOffset - kArea);
+void Finish(CommandFrame& frame) { envelope::Seal(frame.bytes.data(), kFrameChecksumOffset); }
+
+void Put(CommandFrame& frame, size_t offset, std::span<const uint8_t> data) {
+    std::copy(data.begin(), data.end(), frame.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-int Finish(uint8_t* frame) {
-    envelope::Seal(frame, kFrameChecksumOffset);
-    return kCommandFrameSize;
-}
-
-int BuildLongFrame(uint8_t* frame, uint8_t subCommand, const uint8_t* data, size_t length) {
+CommandFrame BuildLongFrame(uint8_t subCommand, std::span<const uint8_t> data) {
+    CommandFrame frame;
     Begin(frame);
-    frame[frame::kLongClass] = kLongFrameClass;
-    frame[frame::kLongMark] = frame::kLongMarkByte;
-    frame[frame::kLongLength] = static_cast<uint8_t>(length + frame::kLongLengthExtra);
-    frame[frame::kLongTag] = frame::kLongTagByte;
-    frame[frame::kLongSubCommand] = subCommand;
-    if (data && length) std::memcpy(frame + frame::kLongData, data, length);
-    return Finish(frame);
+    frame.bytes[frame::kLongClass] = kLongFrameClass;
+    frame.bytes[frame::kLongMark] = frame::kLongMarkByte;
+    frame.bytes[frame::kLongLength] = static_cast<uint8_t>(data.size() + frame::kLongLengthExtra);
+    frame.bytes[frame::kLongTag] = frame::kLongTagByte;
+    frame.bytes[frame::kLongSubCommand] = subCommand;
+    Put(frame, frame::kLongData, data);
+    Finish(frame);
+    return frame;
 }
 
 }  // namespace
 
-uint16_t FrameChecksum(const uint8_t* frame) { return envelope::Sum16(frame, kFrameChecksumOffset); }
+uint16_t FrameChecksum(const CommandFrame& frame) { return envelope::Sum16(frame.bytes.data(), kFrameChecksumOffset); }
 
-int BuildCommandFrame(uint8_t* frame, uint8_t command, uint8_t value) {
+CommandFrame BuildCommandFrame(uint8_t command, uint8_t value) {
+    CommandFrame frame;
     Begin(frame);
-    frame[frame::kCommand] = command;
-    frame[frame::kValue] = value;
-    return Finish(frame);
+    frame.bytes[frame::kCommand] = command;
+    frame.bytes[frame::kValue] = value;
+    Finish(frame);
+    return frame;
 }
 
-int BuildExtCommandFrame(uint8_t* frame, uint8_t command, uint8_t value) {
+CommandFrame BuildExtCommandFrame(uint8_t command, uint8_t value) {
+    CommandFrame frame;
     Begin(frame);
-    frame[frame::kCommand] = command;
-    frame[frame::kExtMark] = frame::kExtMark1;
-    frame[frame::kExtMark + 1] = frame::kExtMark2;
-    frame[frame::kExtCommandAgain] = command;
-    frame[frame::kExtValue] = value;
-    return Finish(frame);
+    frame.bytes[frame::kCommand] = command;
+    frame.bytes[frame::kExtMark] = frame::kExtMark1;
+    frame.bytes[frame::kExtMark + 1] = frame::kExtMark2;
+    frame.bytes[frame::kExtCommandAgain] = command;
+    frame.bytes[frame::kExtValue] = value;
+    Finish(frame);
+    return frame;
 }
 
-int BuildDataFrame(uint8_t* frame, uint8_t command, const uint8_t* data, size_t length) {
-    length = std::min(length, kDataFrameMax);
+CommandFrame BuildDataFrame(uint8_t command, std::span<const uint8_t> data) {
+    data = data.first(std::min(data.size(), kDataFrameMax));
+    CommandFrame frame;
     Begin(frame);
-    frame[frame::kCommand] = command;
-    frame[frame::kDataLength] = static_cast<uint8_t>(length);
-    if (data && length) std::memcpy(frame + frame::kData, data, length);
-    return Finish(frame);
+    frame.bytes[frame::kCommand] = command;
+    frame.bytes[frame::kDataLength] = static_cast<uint8_t>(data.size());
+    Put(frame, frame::kData, data);
+    Finish(frame);
+    return frame;
 }
 
-int BuildLongDataFrame(uint8_t* frame, const uint8_t* data, size_t length) {
-    return BuildLongFrame(frame, kLongDataSubCommand, data, std::min(length, kLongDataFrameMax));
+CommandFrame BuildLongDataFrame(std::span<const uint8_t> data) {
+    return BuildLongFrame(kLongDataSubCommand, data.first(std::min(data.size(), kLongDataFrameMax)));
 }
 
-int BuildLongSettingsFrame(uint8_t* frame, const uint8_t* settings) {
-    return BuildLongFrame(frame, kLongSettingsSubCommand, settings, kLongSettingsSize);
+CommandFrame BuildLongSettingsFrame(std::span<const uint8_t, kLongSettingsSize> settings) {
+    return BuildLongFrame(kLongSettingsSubCommand, settings);
 }

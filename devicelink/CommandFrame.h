@@ -1,14 +1,20 @@
 #pragma once
-// The control panel's 577-byte output report and its five builders. Every builder sets all
-// 577 bytes of the buffer and returns the number of bytes to send (always 577).
+// The control panel's output report, a value of the envelope's report size (577 bytes), and
+// its five builders. Each builder returns a finished frame: header, command area, checksum,
+// end marker and zero fill.
 
 #include "devicelink/ReportEnvelope.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-// The report size of the envelope: one constant for every frame of both programs.
-constexpr int kCommandFrameSize = static_cast<int>(envelope::kReportSize);
+// One output report as it goes on the wire; its size is the envelope's, shared with the
+// upgrade tool's reports.
+struct CommandFrame {
+    std::array<uint8_t, envelope::kReportSize> bytes{};
+};
 
 // Where the builders put their bytes: the command area starts at byte 17.
 namespace frame {
@@ -44,10 +50,12 @@ constexpr uint8_t kLongFrameClass = 0x8A;
 constexpr uint8_t kLongDataSubCommand = 0x8A;
 constexpr uint8_t kLongSettingsSubCommand = 0x8B;
 
-uint16_t FrameChecksum(const uint8_t* frame);
+// The 16-bit sum of bytes 0 to 529 that the frame stores at 530.
+uint16_t FrameChecksum(const CommandFrame& frame);
 
-int BuildCommandFrame(uint8_t* frame, uint8_t command, uint8_t value);
-int BuildExtCommandFrame(uint8_t* frame, uint8_t command, uint8_t value);
-int BuildDataFrame(uint8_t* frame, uint8_t command, const uint8_t* data, size_t length);
-int BuildLongDataFrame(uint8_t* frame, const uint8_t* data, size_t length);
-int BuildLongSettingsFrame(uint8_t* frame, const uint8_t* settings);
+CommandFrame BuildCommandFrame(uint8_t command, uint8_t value);
+CommandFrame BuildExtCommandFrame(uint8_t command, uint8_t value);
+// Data beyond 511 bytes (long frames: 508) is left out.
+CommandFrame BuildDataFrame(uint8_t command, std::span<const uint8_t> data);
+CommandFrame BuildLongDataFrame(std::span<const uint8_t> data);
+CommandFrame BuildLongSettingsFrame(std::span<const uint8_t, kLongSettingsSize> settings);

@@ -1,6 +1,5 @@
 #include "devicelink/Transactions.h"
 
-#include "devicelink/CommandFrame.h"
 #include "devicelink/ReplyDispatch.h"
 #include "platform/Trace.h"
 
@@ -33,13 +32,13 @@ int ReadReply(platform::HidHandle* handle, DeviceLinkState& state) {
     return kIoOk;
 }
 
-void TransactFrame(DeviceLinkState& state, const uint8_t* frame) {
+void TransactFrame(DeviceLinkState& state, const CommandFrame& frame) {
     platform::HidHandle* handle = state.selectedHandle();
     if (!handle) {
         Trace("the handle is null\n");
         return;
     }
-    const int written = WriteReport(handle, frame, kCommandFrameSize);
+    const int written = WriteReport(handle, frame.bytes.data(), static_cast<int>(frame.bytes.size()));
     Trace("WriteReport = %d\n", written);
     if (written != kIoOk) return;
     Trace("ReadReply = %d\n", ReadReply(handle, state));
@@ -47,14 +46,10 @@ void TransactFrame(DeviceLinkState& state, const uint8_t* frame) {
 
 void SendCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
     Trace("SendCommand value = %d\n", value);
-    uint8_t frame[1024] = {};
-    BuildCommandFrame(frame, command, value);
-    TransactFrame(state, frame);
+    TransactFrame(state, BuildCommandFrame(command, value));
 }
 
 void SendExtCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
     Trace("SendExtCommand value = %d\n", value);
-    uint8_t frame[1024] = {};
-    BuildExtCommandFrame(frame, command, value);
-    TransactFrame(state, frame);
+    TransactFrame(state, BuildExtCommandFrame(command, value));
 }

@@ -2,6 +2,7 @@
 // One report out to the selected converter, one reply in, decoded into the state records.
 // Transactions report nothing to their callers; the records are their only outcome.
 
+#include "devicelink/CommandFrame.h"
 #include "devicelink/DeviceLinkState.h"
 #include "platform/hid/HidBackend.h"
 
@@ -25,8 +26,8 @@ int WriteReport(platform::HidHandle* handle, const uint8_t* frame, int length);
 // envelope matches. 0 read; -1 null handle; -3 no report within 500 ms.
 int ReadReply(platform::HidHandle* handle, DeviceLinkState& state);
 
-// Sends a finished 577-byte frame to the selected converter and reads its reply.
-void TransactFrame(DeviceLinkState& state, const uint8_t* frame);
+// Sends a finished frame to the selected converter and reads its reply.
+void TransactFrame(DeviceLinkState& state, const CommandFrame& frame);
 
 void SendCommand(DeviceLinkState& state, uint8_t value, uint8_t command);
 void SendExtCommand(DeviceLinkState& state, uint8_t value, uint8_t command);

@@ -6,17 +6,8 @@ namespace sim {
 
 std::optional<LoaderSimulationOptions> ParseLoaderSimulationArguments(const std::vector<std::string>& args,
                                                                      std::string& error) {
-    const auto arguments = ReadSimulationArguments(args, error);
-    if (!arguments) return std::nullopt;
-    LoaderSimulationOptions options;
-    options.enabled = arguments->enabled;
-    options.logFile = arguments->logFile;
-    for (const auto& text : arguments->devices) {
-        const auto setup = ParseBootDevice(text, error);
-        if (!setup) return std::nullopt;
-        options.devices.push_back(*setup);
-    }
-    if (options.enabled && options.devices.empty()) options.devices.emplace_back();
+    auto options = ReadSimulationOptions<LoaderSimulationOptions>(args, error, ParseBootDevice);
+    if (options && options->enabled && options->devices.empty()) options->devices.emplace_back();
     return options;
 }
 

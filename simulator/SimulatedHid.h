@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -24,6 +25,25 @@ struct SimulationArguments {
 // Reads "--simulate[=DEVICES]" and "--sim-log FILE" (or "--sim-log=FILE"); other arguments are
 // left alone. Returns nullopt and sets `error` when --sim-log has no file name.
 std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std::string>& args, std::string& error);
+
+// The options of one set of interfaces: the arguments, with each device text read by
+// `parseDevice(text, error)` into the set's `Options::devices` (a setup, or nullopt with
+// `error` set). Returns nullopt at the first malformed argument or device.
+template <typename Options, typename ParseDevice>
+std::optional<Options> ReadSimulationOptions(const std::vector<std::string>& args, std::string& error,
+                                             ParseDevice parseDevice) {
+    const auto arguments = ReadSimulationArguments(args, error);
+    if (!arguments) return std::nullopt;
+    Options options;
+    options.enabled = arguments->enabled;
+    options.logFile = arguments->logFile;
+    for (const auto& text : arguments->devices) {
+        auto setup = parseDevice(text, error);
+        if (!setup) return std::nullopt;
+        options.devices.push_back(std::move(*setup));
+    }
+    return options;
+}
 
 // The --help lines for --trace, --replay and --sim-log.
 std::string SimulationLogHelp();

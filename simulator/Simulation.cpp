@@ -112,17 +112,7 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
 }
 
 std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std::string>& args, std::string& error) {
-    const auto arguments = ReadSimulationArguments(args, error);
-    if (!arguments) return std::nullopt;
-    SimulationOptions options;
-    options.enabled = arguments->enabled;
-    options.logFile = arguments->logFile;
-    for (const auto& device : arguments->devices) {
-        auto setup = ParseDeviceSetup(device, error);
-        if (!setup) return std::nullopt;
-        options.devices.push_back(*setup);
-    }
-    return options;
+    return ReadSimulationOptions<SimulationOptions>(args, error, ParseDeviceSetup);
 }
 
 std::string SimulationHelp() {

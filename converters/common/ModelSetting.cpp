@@ -20,6 +20,8 @@ int ShownRow(const ModelSetting& setting, const uint8_t* record) {
     return setting.shownRow ? setting.shownRow(record) : record[setting.field];
 }
 
+bool SendsRow(const ModelSetting& setting, int row) { return setting.sentRows == 0 || row < setting.sentRows; }
+
 uint8_t SentByte(const ModelSetting& setting, const uint8_t* record, int row) {
     return setting.sentByte ? setting.sentByte(record, row) : static_cast<uint8_t>(row);
 }

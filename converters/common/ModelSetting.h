@@ -34,6 +34,9 @@ struct ModelSetting {
     // The row the page shows for a record; null: the record byte itself.
     int (*shownRow)(const uint8_t* record) = nullptr;
     SettingOrder order = SettingOrder::StoreThenSend;
+    // Rows from this one on are stored but never sent (the output format rows the format
+    // table holds no code for); 0: every row is sent.
+    int sentRows = 0;
 };
 
 // Helpers for a model's table of rows.
@@ -47,6 +50,8 @@ const ModelSetting* FindModelSetting(std::span<const ModelSetting> settings, std
 
 // The row the page shows for the setting's byte in `record`.
 int ShownRow(const ModelSetting& setting, const uint8_t* record);
+// Whether the page sends `row` (it stores every row).
+bool SendsRow(const ModelSetting& setting, int row);
 // The byte the page sends for `row`.
 uint8_t SentByte(const ModelSetting& setting, const uint8_t* record, int row);
 // The text the page shows for a row: the list entry, or the number for a range; nullopt for

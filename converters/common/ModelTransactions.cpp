@@ -27,12 +27,9 @@ void SendModelName(ControlPanelState& state, const ConverterModel& model) {
     NameStaging staging;
     const size_t length = StageName(state.*model.customName, staging);
     Trace("Send%sName length = %d\n", model.name, static_cast<int>(length));
-    uint8_t frame[1024] = {};
-    if (model.frames == FrameKind::Extended)
-        BuildLongDataFrame(frame, staging.data(), length);
-    else
-        BuildDataFrame(frame, model.setName, staging.data(), length);
-    TransactFrame(state, frame);
+    const std::span<const uint8_t> name(staging.data(), length);
+    TransactFrame(state, model.frames == FrameKind::Extended ? BuildLongDataFrame(name)
+                                                             : BuildDataFrame(model.setName, name));
 }
 
 void ApplyAll(ControlPanelState& state, const ConverterModel& model) {
@@ -40,12 +37,8 @@ void ApplyAll(ControlPanelState& state, const ConverterModel& model) {
     Trace("ApplyAll%s:", model.name);
     for (uint8_t byte : settings) Trace(" %02x", byte);
     Trace("\n");
-    uint8_t frame[1024] = {};
-    if (model.frames == FrameKind::Extended)
-        BuildLongSettingsFrame(frame, settings.data());
-    else
-        BuildDataFrame(frame, model.applyAll, settings.data(), settings.size());
-    TransactFrame(state, frame);
+    TransactFrame(state, model.frames == FrameKind::Extended ? BuildLongSettingsFrame(settings)
+                                                             : BuildDataFrame(model.applyAll, settings));
 }
 
 void SaveToCustom(ControlPanelState& state, const ConverterModel& model, uint8_t slot) {

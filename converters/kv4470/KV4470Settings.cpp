@@ -4,6 +4,7 @@
 #include "converters/kv4470/KV4470Status.h"
 #include "converters/kv4470/KV4470Texts.h"
 #include "converters/kv4470/KV4470Transactions.h"
+#include "devicelink/FormatIndexTable.h"
 
 #include <array>
 #include <cstddef>
@@ -22,8 +23,9 @@ constexpr int kMarginMaximum = 100;
 }  // namespace
 
 const std::array<ModelSetting, 8> kKV4470Settings{{
+    // Only rows the format table holds have a device code: a row beyond it is kept, not sent.
     {"output-format", "Output Format", offsetof(KV4470Status, outputFormat), kKV4470SetOutputFormat, OutputFormats,
-     FormatCode},
+     FormatCode, 0, 0, nullptr, SettingOrder::StoreThenSend, kFormatIndexRows},
     {"colour-space", "HDMI Color Space", offsetof(KV4470Status, colorSpace), kKV4470SetColorSpace,
      FixedEntries<kKV4470ColorSpaceEntries>},
     {"av-output", "AV Output Type", offsetof(KV4470Status, avOutputType), kKV4470SetAvOutputType,
@@ -34,7 +36,7 @@ const std::array<ModelSetting, 8> kKV4470Settings{{
      FixedEntries<kKV4470EmbedEntries>},
     {"overlays", "Overlays Enable", offsetof(KV4470Status, overlays), kKV4470SetOverlays,
      FixedEntries<kKV4470OverlaysEntries>},
-    // The page sends the margins with SendCommand58: the same frame, command 0x58.
+    // The vertical margin's frame is SendCommand58's: the command frame with 0x58.
     {"vertical-margin", "Vertical Margin", offsetof(KV4470Status, verticalMargin), kKV4470SetVerticalMargin,
      NoEntries, nullptr, 0, kMarginMaximum},
     {"horizontal-margin", "Horizonal Margin", offsetof(KV4470Status, horizontalMargin), kKV4470SetHorizontalMargin,

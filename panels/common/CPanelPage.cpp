@@ -139,7 +139,8 @@ void CPanelPage::linkLabelsToFields(std::span<const PageControl> controls) {
         QString name = QString::fromUtf8(nearest->text).trimmed();
         while (name.endsWith(QLatin1Char(':'))) name.chop(1);
         widget->setAccessibleName(name);
-        if (!label->buddy()) label->setBuddy(widget);
+        // A buddy would show an ampersand of the text as a shortcut's underline instead.
+        if (!label->buddy() && !label->text().contains(QLatin1Char('&'))) label->setBuddy(widget);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <array>
 
 class QButtonGroup;
-class QComboBox;
 class QRadioButton;
 
 class CKV4470_Audio : public CPanelPage {
@@ -23,10 +22,8 @@ public:
 
 private:
     void OnInitDialog();
-    void OnEmbedSource(int k);
     void OnHdmiAudioSource(int row);
 
-    QComboBox* deEmbedList_ = nullptr;
     std::array<QRadioButton*, 4> embedButtons_{};
     QButtonGroup* radioGroup_ = nullptr;
 };

@@ -1,12 +1,9 @@
 #include "panels/kv4470/CKV4470_Output.h"
 
-#include "devicelink/FormatIndexTable.h"
-#include "devicelink/Transactions.h"
-#include "panels/common/ApplySetting.h"
 #include "panels/common/PageLists.h"
-#include "converters/kv4470/KV4470Commands.h"
+#include "panels/common/SettingBinder.h"
+#include "converters/kv4470/KV4470Model.h"
 #include "converters/kv4470/KV4470Texts.h"
-#include "converters/kv4470/KV4470Transactions.h"
 #include "platform/Trace.h"
 
 #include <QComboBox>
@@ -31,6 +28,12 @@ constexpr std::array<PageControl, 8> kTemplate{{
     {"backgroundList", List, "", {153, 95, 98, 100}, false},
 }};
 
+constexpr std::array<ListBinding, 3> kLists{{
+    {"outputList", "output-format", "kv4470 output format row %d\n"},
+    {"colorSpaceList", "colour-space", "kv4470 colour space %d\n"},
+    {"avOutputList", "av-output", "kv4470 AV output type %d\n"},
+}};
+
 }  // namespace
 
 CKV4470_Output::CKV4470_Output(QWidget* parent, ControlPanelState& state) : CPanelPage(parent, state) {
@@ -42,44 +45,9 @@ CKV4470_Output::~CKV4470_Output() { Trace("CKV4470_Output destroyed\n"); }
 
 void CKV4470_Output::OnInitDialog() {
     createFromTemplate(kTemplate);
-    outputList_ = control<QComboBox>("outputList");
-    colorSpaceList_ = control<QComboBox>("colorSpaceList");
-    avOutputList_ = control<QComboBox>("avOutputList");
-
-    const KV4470Status& status = state().kv4470Status;
-    // The list in force is the one of the firmware the page opens with.
-    FillList(*outputList_, KV4470OutputFormatEntries(status.firmwareLo), status.outputFormat);
-    FillList(*colorSpaceList_, kKV4470ColorSpaceEntries, status.colorSpace);
-    FillList(*avOutputList_, kKV4470AvOutputEntries, status.avOutputType);
+    // The output format list in force is the one of the firmware the page opens with.
+    BindLists(*this, kKV4470Model, state().kv4470Status.applyMode, kLists);
     // Never shown: filled with its first colour chosen; a change does nothing.
     FillList(*control<QComboBox>("backgroundList"), kKV4470ColourEntries, 0);
     finishPage(kCommonPageColours);
-
-    ConnectList(*outputList_, this, [this](int row) { OnOutputFormat(row); });
-    ConnectList(*colorSpaceList_, this, [this](int row) { OnColorSpace(row); });
-    ConnectList(*avOutputList_, this, [this](int row) { OnAvOutputType(row); });
-}
-
-void CKV4470_Output::OnOutputFormat(int row) {
-    KV4470Status& status = state().kv4470Status;
-    Trace("kv4470 output format row %d\n", row);
-    ApplySetting(status.applyMode, status.outputFormat, static_cast<uint8_t>(row), [this, chosen = static_cast<uint8_t>(row)] {
-        // Only rows the format table holds have a device code.
-        if (chosen < kFormatIndexRows)
-            SendCommand(state(), KV4470FormatCode(state().kv4470Status, chosen), kKV4470SetOutputFormat);
-    });
-}
-
-void CKV4470_Output::OnColorSpace(int row) {
-    KV4470Status& status = state().kv4470Status;
-    Trace("kv4470 colour space %d\n", row);
-    ApplySetting(status.applyMode, status.colorSpace, static_cast<uint8_t>(row),
-                 [this, value = static_cast<uint8_t>(row)] { SendCommand(state(), value, kKV4470SetColorSpace); });
-}
-
-void CKV4470_Output::OnAvOutputType(int row) {
-    KV4470Status& status = state().kv4470Status;
-    Trace("kv4470 AV output type %d\n", row);
-    ApplySetting(status.applyMode, status.avOutputType, static_cast<uint8_t>(row),
-                 [this, value = static_cast<uint8_t>(row)] { SendCommand(state(), value, kKV4470SetAvOutputType); });
 }

@@ -53,15 +53,21 @@ constexpr std::array<PageControl, 24> kTemplate{{
     {"backgroundTransparencySlider", Slider, "", {171, 192, 125, 15}, kHidden},
 }};
 
-constexpr int kMarginMax = 100;
+constexpr int kTransparencyMax = 100;
 constexpr int kTransparencyStart = 50;
 
-// A margin field as the page opens ("5%") and while its slider moves ("05%").
+// A transparency field as the page opens ("5%") and once its slider is let go ("05%").
 QString OpeningText(int value) { return QString::asprintf("%d%%", value); }
 QString MovingText(int value) { return QString::asprintf("%02d%%", value); }
 
 constexpr std::array<ListBinding, 1> kLists{{
     {"overlaysList", "overlays", "kv4470 overlays %d\n"},
+}};
+
+constexpr bool kFieldFollowsMoves = true;
+constexpr std::array<SliderBinding, 2> kMargins{{
+    {"verticalSlider", "verticalEdit", "vertical-margin", "kv4470 vertical margin %d\n", kFieldFollowsMoves},
+    {"horizontalSlider", "horizontalEdit", "horizontal-margin", "kv4470 horizontal margin %d\n", kFieldFollowsMoves},
 }};
 
 }  // namespace
@@ -75,7 +81,7 @@ CKV4470_Overlay::~CKV4470_Overlay() { Trace("CKV4470_Overlay destroyed\n"); }
 
 void CKV4470_Overlay::initSlider(const char* slider, const char* field, int position) {
     auto* s = control<QSlider>(slider);
-    s->setRange(0, kMarginMax);
+    s->setRange(0, kTransparencyMax);
     s->setTickPosition(QSlider::NoTicks);
     s->setValue(position);
     control<QLineEdit>(field)->setText(OpeningText(position));
@@ -83,33 +89,21 @@ void CKV4470_Overlay::initSlider(const char* slider, const char* field, int posi
 
 void CKV4470_Overlay::OnInitDialog() {
     createFromTemplate(kTemplate);
-    overlaysList_ = control<QComboBox>("overlaysList");
-    verticalSlider_ = control<QSlider>("verticalSlider");
-    horizontalSlider_ = control<QSlider>("horizontalSlider");
-    verticalEdit_ = control<QLineEdit>("verticalEdit");
-    horizontalEdit_ = control<QLineEdit>("horizontalEdit");
     const char* const itemNames[] = {"itemCheck1", "itemCheck2", "itemCheck3", "itemCheck4", "itemCheck5", "itemCheck6"};
     for (size_t i = 0; i < itemBoxes_.size(); ++i) itemBoxes_[i] = control<QCheckBox>(itemNames[i]);
 
-    const KV4470Status& status = state().kv4470Status;
-    BindLists(*this, kKV4470Model, state().kv4470Status.applyMode, kLists);
+    KV4470Status& status = state().kv4470Status;
+    BindLists(*this, kKV4470Model, status.applyMode, kLists);
     FillList(*control<QComboBox>("textColourList"), kKV4470ColourEntries, 0);
     FillList(*control<QComboBox>("backgroundColourList"), kKV4470ColourEntries, 0);
     initSlider("textTransparencySlider", "textTransparencyEdit", kTransparencyStart);
     initSlider("backgroundTransparencySlider", "backgroundTransparencyEdit", kTransparencyStart);
-    // A record value beyond 100 puts the slider at its end; the field shows the value.
-    initSlider("verticalSlider", "verticalEdit", status.verticalMargin);
-    initSlider("horizontalSlider", "horizontalEdit", status.horizontalMargin);
+    // The margin fields follow their sliders however they move; only a release of the left
+    // button stores and sends a margin.
+    BindSliders(*this, kKV4470Model, status.applyMode, kMargins);
     for (size_t i = 0; i < itemBoxes_.size(); ++i) itemBoxes_[i]->setChecked(status.overlayItems[i] == 1);
     finishPage(kCommonPageColours);
 
-    // The fields follow their sliders however they move.
-    connect(verticalSlider_, &QSlider::valueChanged, this, [this](int value) { verticalEdit_->setText(MovingText(value)); });
-    connect(horizontalSlider_, &QSlider::valueChanged, this,
-            [this](int value) { horizontalEdit_->setText(MovingText(value)); });
-    // Only a release of the left button stores and sends a margin.
-    OnLeftButtonRelease(*verticalSlider_, [this](int position) { OnVerticalMarginReleased(position); });
-    OnLeftButtonRelease(*horizontalSlider_, [this](int position) { OnHorizontalMarginReleased(position); });
     for (const auto& [slider, field] : {std::pair{"textTransparencySlider", "textTransparencyEdit"},
                                         std::pair{"backgroundTransparencySlider", "backgroundTransparencyEdit"}}) {
         QLineEdit* edit = control<QLineEdit>(field);
@@ -117,20 +111,6 @@ void CKV4470_Overlay::OnInitDialog() {
     }
     for (size_t i = 0; i < itemBoxes_.size(); ++i)
         connect(itemBoxes_[i], &QAbstractButton::clicked, this, [this, i] { OnOverlayItem(static_cast<int>(i)); });
-}
-
-void CKV4470_Overlay::OnVerticalMarginReleased(int position) {
-    KV4470Status& status = state().kv4470Status;
-    Trace("kv4470 vertical margin %d\n", position);
-    ApplySetting(status.applyMode, status.verticalMargin, static_cast<uint8_t>(position),
-                 [this, value = static_cast<uint8_t>(position)] { SendCommand58(state(), value); });
-}
-
-void CKV4470_Overlay::OnHorizontalMarginReleased(int position) {
-    KV4470Status& status = state().kv4470Status;
-    Trace("kv4470 horizontal margin %d\n", position);
-    ApplySetting(status.applyMode, status.horizontalMargin, static_cast<uint8_t>(position),
-                 [this, value = static_cast<uint8_t>(position)] { SendCommand(state(), value, kKV4470SetHorizontalMargin); });
 }
 
 void CKV4470_Overlay::OnOverlayItem(int item) {

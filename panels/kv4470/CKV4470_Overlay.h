@@ -9,9 +9,6 @@
 #include <array>
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QSlider;
 
 class CKV4470_Overlay : public CPanelPage {
     Q_OBJECT
@@ -22,14 +19,7 @@ public:
 private:
     void OnInitDialog();
     void initSlider(const char* slider, const char* field, int position);
-    void OnVerticalMarginReleased(int position);
-    void OnHorizontalMarginReleased(int position);
     void OnOverlayItem(int item);
 
-    QComboBox* overlaysList_ = nullptr;
-    QSlider* verticalSlider_ = nullptr;
-    QSlider* horizontalSlider_ = nullptr;
-    QLineEdit* verticalEdit_ = nullptr;
-    QLineEdit* horizontalEdit_ = nullptr;
     std::array<QCheckBox*, 6> itemBoxes_{};
 };

@@ -1,10 +1,7 @@
 #include "panels/kv6580/CMyKV6580.h"
 
-#include "devicelink/Transactions.h"
 #include "converters/common/ModelTransactions.h"
-#include "panels/common/PageLists.h"
-#include "converters/kv6580/KV6580Commands.h"
-#include "converters/kv6580/KV6580ScalingCodes.h"
+#include "panels/common/SettingBinder.h"
 #include "converters/kv6580/KV6580Texts.h"
 #include "converters/kv6580/KV6580Model.h"
 #include "converters/common/NameRules.h"
@@ -13,7 +10,6 @@
 #include "widgets/Scale.h"
 #include "widgets/SkinButtonSetups.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 
 #include <array>
@@ -44,8 +40,14 @@ constexpr std::array<PageControl, 15> kTemplate{{
     {"aspectList", ControlKind::List, "", {190, 320, 120, 20}},
 }};
 
-// A row of a two-entry list: the stored value when it is one, else the first row.
-int TwoEntryRow(uint8_t value) { return value < 2 ? value : 0; }
+// The lists only send: the record changes when the device's reply comes back. Their trace
+// lines give the command and the byte sent.
+constexpr std::array<ListBinding, 4> kLists{{
+    {"scalingList", "scaling", "kv6580 scaling: command %02x value %02x\n", TraceCommandAndByte},
+    {"sourceList", "source", "kv6580 source: command %02x value %02x\n", TraceCommandAndByte},
+    {"audioList", "audio", "kv6580 audio: command %02x value %02x\n", TraceCommandAndByte},
+    {"aspectList", "aspect-ratio", "kv6580 aspect ratio: command %02x value %02x\n", TraceCommandAndByte},
+}};
 
 }  // namespace
 
@@ -60,10 +62,6 @@ void CMyKV6580::OnInitDialog() {
     nameRow_ = std::make_unique<CustomNameRow>(*control<QLineEdit>("nameEdit"), *saveButton, state(), kKV6580Model);
     firmwareEdit_ = control<QLineEdit>("firmwareEdit");
     inputStatusEdit_ = control<QLineEdit>("inputStatusEdit");
-    scalingList_ = control<QComboBox>("scalingList");
-    sourceList_ = control<QComboBox>("sourceList");
-    audioList_ = control<QComboBox>("audioList");
-    aspectList_ = control<QComboBox>("aspectList");
     onEnterConsumed = [this](QWidget* focus) { nameRow_->traceEnterIgnored(focus); };
 
     RefreshModel(state(), kKV6580Model);
@@ -71,10 +69,10 @@ void CMyKV6580::OnInitDialog() {
     ReportPcControl(state().kv6580Status.dipState == 1 ? PcControl::Ignored : PcControl::Accepted, kKV6580Model);
 
     showState();
-    fillLists();
+    // Filled from the device's state before they are connected: only the user's choices send.
+    BindLists(*this, kKV6580Model, kLists);
     finishPage(kReadOutPageColours);
     SetUpSkinColourButton(*saveButton);
-    connectLists();
     control<QLineEdit>("nameEdit")->setFocus();
 }
 
@@ -83,30 +81,4 @@ void CMyKV6580::showState() {
     nameRow_->show();
     firmwareEdit_->setText(QString::fromStdString(FirmwareText(status.firmwareHi, status.firmwareLo)));
     inputStatusEdit_->setText(QString::fromLatin1(KV6580InputStatusText(status.inputStatus)));
-}
-
-void CMyKV6580::fillLists() {
-    const KV6580Status& status = state().kv6580Status;
-    FillList(*scalingList_, kKV6580ScalingEntries, KV6580ScalingRow(status.scalingCode));
-    FillList(*sourceList_, kKV6580SourceEntries, TwoEntryRow(status.source));
-    FillList(*audioList_, kKV6580AudioEntries, TwoEntryRow(status.audio));
-    FillList(*aspectList_, kKV6580AspectEntries, TwoEntryRow(status.aspectRatio));
-}
-
-// Connected once the lists show the device's state, so that only the user's choices send.
-void CMyKV6580::connectLists() {
-    ConnectList(*scalingList_, this, [this](int row) {
-        if (row < kKV6580ScalingRows)
-            OnListChanged("scaling", kKV6580SetScaling, KV6580ScalingCodes[static_cast<size_t>(row)]);
-    });
-    ConnectList(*sourceList_, this, [this](int row) { OnListChanged("source", kKV6580SetSource, static_cast<uint8_t>(row)); });
-    ConnectList(*audioList_, this, [this](int row) { OnListChanged("audio", kKV6580SetAudio, static_cast<uint8_t>(row)); });
-    ConnectList(*aspectList_, this,
-                [this](int row) { OnListChanged("aspect ratio", kKV6580SetAspect, static_cast<uint8_t>(row)); });
-}
-
-// The list only sends: the record changes when the device's reply comes back.
-void CMyKV6580::OnListChanged(const char* what, uint8_t command, uint8_t value) {
-    Trace("kv6580 %s: command %02x value %02x\n", what, command, value);
-    SendCommand(state(), value, command);
 }

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QComboBox;
 class QLineEdit;
 
 class CMyKV6580 : public CPanelPage {
@@ -21,15 +20,8 @@ public:
 private:
     void OnInitDialog();
     void showState();
-    void fillLists();
-    void connectLists();
-    void OnListChanged(const char* what, uint8_t command, uint8_t value);
 
     std::unique_ptr<CustomNameRow> nameRow_;
     QLineEdit* firmwareEdit_ = nullptr;
     QLineEdit* inputStatusEdit_ = nullptr;
-    QComboBox* scalingList_ = nullptr;
-    QComboBox* sourceList_ = nullptr;
-    QComboBox* audioList_ = nullptr;
-    QComboBox* aspectList_ = nullptr;
 };

@@ -1,17 +1,8 @@
 #include "panels/kv6581/CKV6581_Overlay.h"
 
-#include "devicelink/Transactions.h"
-#include "panels/common/ApplySetting.h"
-#include "panels/common/PageLists.h"
 #include "panels/common/SettingBinder.h"
-#include "panels/common/SliderRelease.h"
-#include "converters/kv6581/KV6581Commands.h"
 #include "converters/kv6581/KV6581Model.h"
 #include "platform/Trace.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QSlider>
 
 #include <array>
 
@@ -38,8 +29,15 @@ constexpr std::array<PageControl, 12> kTemplate{{
     {"freezeList", D, "", {106, 109, 163, 12}, false},
 }};
 
-
-constexpr int kMarginMaximum = 100;
+// Whatever the bar shows when the mouse lets it go is the margin, changed or not; the field
+// then shows it. Keys move the bar without reaching the field, the record or the device.
+constexpr bool kFieldShowsReleases = false;
+constexpr std::array<SliderBinding, 2> kMargins{{
+    {"verticalMarginSlider", "verticalMarginEdit", "vertical-margin", "kv6581 vertical margin %d\n",
+     kFieldShowsReleases},
+    {"horizontalMarginSlider", "horizontalMarginEdit", "horizontal-margin", "kv6581 horizontal margin %d\n",
+     kFieldShowsReleases},
+}};
 
 constexpr std::array<ListBinding, 3> kLists{{
     {"overlaysList", "overlays", "kv6581 overlays %d\n"},
@@ -57,37 +55,8 @@ CKV6581_Overlay::~CKV6581_Overlay() { Trace("CKV6581_Overlay destroyed\n"); }
 
 void CKV6581_Overlay::OnInitDialog() {
     createFromTemplate(kTemplate);
-    const KV6581Status& s = state().kv6581Status;
-    const Margin vertical{control<QSlider>("verticalMarginSlider"), control<QLineEdit>("verticalMarginEdit"),
-                          kKV6581SetVerticalMargin, &KV6581Status::verticalMargin, "vertical"};
-    const Margin horizontal{control<QSlider>("horizontalMarginSlider"), control<QLineEdit>("horizontalMarginEdit"),
-                            kKV6581SetHorizontalMargin, &KV6581Status::horizontalMargin, "horizontal"};
-    setUpMargin(vertical);
-    setUpMargin(horizontal);
-    BindLists(*this, kKV6581Model, state().kv6581Status.applyMode, kLists);
+    uint8_t& applyMode = state().kv6581Status.applyMode;
+    BindSliders(*this, kKV6581Model, applyMode, kMargins);
+    BindLists(*this, kKV6581Model, applyMode, kLists);
     finishPage(kCommonPageColours);
-
-    for (const Margin& margin : {vertical, horizontal})
-        new SliderRelease(*margin.slider, [this, margin](int position) { OnMarginReleased(margin, position); });
-}
-
-// The field shows the record's value as it stands; the bar stops at its ends.
-void CKV6581_Overlay::setUpMargin(const Margin& margin) {
-    const uint8_t value = state().kv6581Status.*margin.field;
-    margin.edit->setText(QString::asprintf("%d%%", value));
-    margin.slider->setRange(0, kMarginMaximum);
-    margin.slider->setTickPosition(QSlider::NoTicks);
-    margin.slider->setTickInterval(1);
-    margin.slider->setValue(value);
-}
-
-// Whatever the bar shows when the mouse lets it go is the margin, changed or not. Keys move
-// the bar without reaching the record or the device.
-void CKV6581_Overlay::OnMarginReleased(const Margin& margin, int position) {
-    KV6581Status& s = state().kv6581Status;
-    const auto p = static_cast<uint8_t>(position);
-    Trace("kv6581 %s margin %d\n", margin.what, position);
-    ApplySetting(s.applyMode, s.*margin.field, p, [&] { SendExtCommand(state(), p, margin.command); },
-                 SettingOrder::SendThenStore);
-    margin.edit->setText(QString::asprintf("%02d%%", position));
 }

@@ -6,10 +6,6 @@
 
 #include "panels/common/CPanelPage.h"
 
-class QComboBox;
-class QLineEdit;
-class QSlider;
-
 class CKV6581_Overlay : public CPanelPage {
     Q_OBJECT
 public:
@@ -18,15 +14,5 @@ public:
     ~CKV6581_Overlay() override;
 
 private:
-    struct Margin {
-        QSlider* slider;
-        QLineEdit* edit;
-        uint8_t command;
-        uint8_t KV6581Status::* field;
-        const char* what;
-    };
-
     void OnInitDialog();
-    void setUpMargin(const Margin& margin);
-    void OnMarginReleased(const Margin& margin, int position);
 };

@@ -89,9 +89,8 @@ TEST_F(Transactions, WrongMagicAndUnknownCommandsDecodeNothing) {
     sim.add<sim::KV4470Device>(setup);
     selectFirst();
     EXPECT_EQ(WriteReport(state.selectedHandle(), std::array<uint8_t, 577>{}.data(), 577), kIoOk);
-    uint8_t frame[577];
-    BuildCommandFrame(frame, 0x50, 0);
-    ASSERT_EQ(WriteReport(state.selectedHandle(), frame, 577), kIoOk);
+    const CommandFrame frame = BuildCommandFrame(0x50, 0);
+    ASSERT_EQ(WriteReport(state.selectedHandle(), frame.bytes.data(), 577), kIoOk);
     EXPECT_EQ(ReadReply(state.selectedHandle(), state), kIoOk);  // read, but not decoded
     EXPECT_EQ(state.replyBuffer[2], 0x6D);
     EXPECT_TRUE(decoded.empty());
@@ -109,9 +108,8 @@ TEST_F(Transactions, ASilentDeviceTimesOutWithinTheLimitAndLeavesZeros) {
     sim.add<sim::KV6580Device>(setup);
     selectFirst();
     state.replyBuffer.fill(0x77);
-    uint8_t frame[577];
-    BuildCommandFrame(frame, 0xA0, 0);
-    ASSERT_EQ(WriteReport(state.selectedHandle(), frame, 577), kIoOk);
+    const CommandFrame frame = BuildCommandFrame(0xA0, 0);
+    ASSERT_EQ(WriteReport(state.selectedHandle(), frame.bytes.data(), 577), kIoOk);
     const auto start = Clock::now();
     EXPECT_EQ(ReadReply(state.selectedHandle(), state), kIoTimedOut);
     EXPECT_LT(Clock::now() - start, milliseconds(900));
@@ -138,11 +136,10 @@ TEST_F(Transactions, AStuckWriteHoldsTheCallerNoLongerThanTheLimit) {
     setup.faults.writeStall = milliseconds(1500);
     auto device = sim.add<sim::KV6580Device>(setup);
     selectFirst();
-    uint8_t frame[577];
-    BuildCommandFrame(frame, 0xA0, 0);
+    const CommandFrame frame = BuildCommandFrame(0xA0, 0);
     const auto start = Clock::now();
-    EXPECT_EQ(WriteReport(state.selectedHandle(), frame, 577), kIoTimedOut);
-    EXPECT_EQ(WriteReport(state.selectedHandle(), frame, 577), kIoTimedOut);  // refused: still stuck
+    EXPECT_EQ(WriteReport(state.selectedHandle(), frame.bytes.data(), 577), kIoTimedOut);
+    EXPECT_EQ(WriteReport(state.selectedHandle(), frame.bytes.data(), 577), kIoTimedOut);  // refused: still stuck
     EXPECT_LT(Clock::now() - start, milliseconds(900));
     EXPECT_EQ(device->reportsReceived(), 0);  // still held in the kernel, the second never sent
 }

@@ -203,13 +203,12 @@ TEST_F(HidapiPath, Transactions) {
                     std::this_thread::sleep_for(after);
                     device->unplug();
                 });
-            uint8_t frame[kCommandFrameSize];
-            BuildCommandFrame(frame, 0xA2, step.value);
+            const CommandFrame frame = BuildCommandFrame(0xA2, step.value);
             const auto start = Clock::now();
-            int written = WriteReport(handle, frame, kCommandFrameSize);
+            int written = WriteReport(handle, frame.bytes.data(), static_cast<int>(frame.bytes.size()));
             while (written != kIoOk && Clock::now() - start < step.retryFor) {
                 std::this_thread::sleep_for(milliseconds(2));
-                written = WriteReport(handle, frame, kCommandFrameSize);
+                written = WriteReport(handle, frame.bytes.data(), static_cast<int>(frame.bytes.size()));
             }
             EXPECT_EQ(written, step.write);
             if (written == kIoOk) {
@@ -275,9 +274,8 @@ TEST_F(HidapiPath, OpenTakesTheConverterOfTheRow) {
     ASSERT_EQ(ScanDevices(*backend, table, IsConverterVersion), 2);
     ASSERT_EQ(OpenDevice(*backend, table[1]), 0);
     ASSERT_NE(table[1].handle, nullptr);
-    uint8_t frame[kCommandFrameSize];
-    BuildCommandFrame(frame, 0xA2, 9);
-    EXPECT_EQ(WriteReport(table[1].handle.get(), frame, kCommandFrameSize), kIoOk);
+    const CommandFrame frame = BuildCommandFrame(0xA2, 9);
+    EXPECT_EQ(WriteReport(table[1].handle.get(), frame.bytes.data(), static_cast<int>(frame.bytes.size())), kIoOk);
     EXPECT_EQ(first->reportsReceived(), 0);
     EXPECT_EQ(second->reportsReceived(), 1);
     EXPECT_EQ(first->openHandles(), 0);

@@ -14,24 +14,14 @@
 
 namespace {
 
-using Frame = std::array<uint8_t, 577>;
+using Frame = std::array<uint8_t, envelope::kReportSize>;
 
-Frame Command(uint8_t command, uint8_t value) {
-    Frame f;
-    BuildCommandFrame(f.data(), command, value);
-    return f;
-}
+Frame Command(uint8_t command, uint8_t value) { return BuildCommandFrame(command, value).bytes; }
 
-Frame Ext(uint8_t command, uint8_t value) {
-    Frame f;
-    BuildExtCommandFrame(f.data(), command, value);
-    return f;
-}
+Frame Ext(uint8_t command, uint8_t value) { return BuildExtCommandFrame(command, value).bytes; }
 
 Frame Data(uint8_t command, const std::string& bytes) {
-    Frame f;
-    BuildDataFrame(f.data(), command, reinterpret_cast<const uint8_t*>(bytes.c_str()), bytes.size() + 1);
-    return f;
+    return BuildDataFrame(command, {reinterpret_cast<const uint8_t*>(bytes.c_str()), bytes.size() + 1}).bytes;
 }
 
 std::vector<uint8_t> Reply(sim::ConverterDevice& device, const Frame& frame) {
@@ -83,8 +73,7 @@ TEST(ConverterDevice, KV4470AppliesItsCatalogueAndReportsIt) {
     EXPECT_EQ(device.customSlot(2).outputCode, 0x81);
 
     const uint8_t all[] = {0x05, 1, 2, 3, 1, 2, 50, 60};
-    Frame apply;
-    BuildDataFrame(apply.data(), 0x5B, all, sizeof all);
+    const Frame apply = BuildDataFrame(0x5B, all).bytes;
     const auto after = Reply(device, apply);
     for (size_t i = 0; i < sizeof all; ++i) EXPECT_EQ(after[22 + i], all[i]);
 }
@@ -96,8 +85,7 @@ TEST(ConverterDevice, KV6581TakesExtendedAndLongFrames) {
     Frame bogus = Command(0x82, 1);  // a plain two-byte frame is not this model's
     Reply(device, bogus);
     const std::string name = "Truck 2";
-    Frame nameFrame;
-    BuildLongDataFrame(nameFrame.data(), reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1);
+    const Frame nameFrame = BuildLongDataFrame({reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1}).bytes;
     Reply(device, nameFrame);
     const auto reply = Reply(device, Ext(0x80, 0));
     EXPECT_EQ(reply[18], 0x80);
@@ -107,8 +95,7 @@ TEST(ConverterDevice, KV6581TakesExtendedAndLongFrames) {
     EXPECT_EQ(device.name(), "Truck 2");
 
     const uint8_t all[8] = {0x02, 1, 2, 1, 10, 20, 3, 0};
-    Frame settings;
-    BuildLongSettingsFrame(settings.data(), all);
+    const Frame settings = BuildLongSettingsFrame(all).bytes;
     const auto after = Reply(device, settings);
     EXPECT_EQ(after[21], 0x02);
     for (size_t i = 1; i < 8; ++i) EXPECT_EQ(after[22 + i], all[i]);
@@ -146,8 +133,7 @@ TEST(ConverterDevice, EachModelKeepsAsMuchNameAsItsReplyHolds) {
     EXPECT_EQ(reply[255], 'n');
 
     sim::KV6581Device kv6581;
-    Frame longName;
-    BuildLongDataFrame(longName.data(), reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1);
+    const Frame longName = BuildLongDataFrame({reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1}).bytes;
     reply = Reply(kv6581, longName);
     EXPECT_EQ(kv6581.name(), std::string(256 - 31, 'n'));
     EXPECT_EQ(reply[30], '#');

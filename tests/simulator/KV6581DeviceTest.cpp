@@ -11,24 +11,16 @@
 
 namespace {
 
-using Frame = std::array<uint8_t, 577>;
+using Frame = std::array<uint8_t, envelope::kReportSize>;
 
-Frame Ext(uint8_t command, uint8_t value) {
-    Frame f;
-    BuildExtCommandFrame(f.data(), command, value);
-    return f;
-}
+Frame Ext(uint8_t command, uint8_t value) { return BuildExtCommandFrame(command, value).bytes; }
 
 Frame LongName(const std::string& name) {
-    Frame f;
-    BuildLongDataFrame(f.data(), reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1);
-    return f;
+    return BuildLongDataFrame({reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1}).bytes;
 }
 
 Frame LongSettings(const std::array<uint8_t, 8>& settings) {
-    Frame f;
-    BuildLongSettingsFrame(f.data(), settings.data());
-    return f;
+    return BuildLongSettingsFrame(settings).bytes;
 }
 
 std::vector<uint8_t> Reply(sim::KV6581Device& device, const Frame& frame) {

@@ -73,12 +73,8 @@ TEST(SimulationOptions, NamesAreKeptInTheProgramsCodePage) {
 uint8_t InputCodeOf(sim::ConverterDevice& device) {
     const uint8_t readAll[] = {0x50, 0x80, 0xA0};
     const uint8_t command = readAll[device.model() - 1];
-    std::array<uint8_t, 577> frame{};
-    if (device.model() == 2)
-        BuildExtCommandFrame(frame.data(), command, 0);
-    else
-        BuildCommandFrame(frame.data(), command, 0);
-    const auto replies = device.onOutputReport(frame);
+    const CommandFrame frame = device.model() == 2 ? BuildExtCommandFrame(command, 0) : BuildCommandFrame(command, 0);
+    const auto replies = device.onOutputReport(frame.bytes);
     if (replies.empty()) return 0;
     return replies[0].bytes[device.model() == 2 ? 22 : 21];
 }
@@ -112,16 +108,15 @@ TEST(SimulationOptions, FullSpeedLinkTakesItsTime) {
     const auto& c = simulation.converters();
     EXPECT_EQ(c[0]->writeStall(), std::chrono::milliseconds(10));
     EXPECT_EQ(c[1]->writeStall(), std::chrono::milliseconds(0));
-    std::array<uint8_t, 577> frame{};
-    BuildCommandFrame(frame.data(), 0x50, 0);
-    const auto replies = c[0]->onOutputReport(frame);
+    const CommandFrame frame = BuildCommandFrame(0x50, 0);
+    const auto replies = c[0]->onOutputReport(frame.bytes);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].delay, std::chrono::milliseconds(1));
     // A fault's delay comes on top of the link's.
     sim::ConverterFaults late;
     late.replyDelay = std::chrono::milliseconds(100);
     c[0]->setFaults(late);
-    EXPECT_EQ(c[0]->onOutputReport(frame)[0].delay, std::chrono::milliseconds(101));
+    EXPECT_EQ(c[0]->onOutputReport(frame.bytes)[0].delay, std::chrono::milliseconds(101));
 }
 
 TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
@@ -148,14 +143,11 @@ TEST(SimulationOptions, ConverterRestartsIntoItsOwnLoader) {
 
     sim::Simulation simulation(*options);
     const auto converter = simulation.converters()[0];
-    std::array<uint8_t, 577> frame{};
-    BuildCommandFrame(frame.data(), 0x46, 0);  // the FPGA version query
-    auto replies = converter->onOutputReport(frame);
+    auto replies = converter->onOutputReport(BuildCommandFrame(0x46, 0).bytes);  // the FPGA version query
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].bytes[1], 15);
 
-    BuildCommandFrame(frame.data(), 0x02, 0);  // into the loader
-    replies = converter->onOutputReport(frame);
+    replies = converter->onOutputReport(BuildCommandFrame(0x02, 0).bytes);  // into the loader
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].bytes[2], 0x6C);
     const auto loaderIsBack = [&] {

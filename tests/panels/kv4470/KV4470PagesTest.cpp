@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -261,6 +263,45 @@ TEST(CKV4470_Audio, RadioButtonsActOnAClickNotOnAProgrammaticCheck) {
     EXPECT_EQ(kv.state.kv4470Status.embedSource, 0);
     ASSERT_EQ(kv.framesWith(kKV4470SetEmbedSource).size(), 1u);
     EXPECT_EQ(kv.framesWith(kKV4470SetEmbedSource)[0][18], 0);
+}
+
+// Each visible radio button's label and the name a screen reader says for it are the
+// embedding's texts; each label ends left of its button.
+TEST(CKV4470_Audio, RadioButtonsLabelledAndNamedByTheEmbeddingTexts) {
+    SimulatedKV4470 kv;
+    auto page = OpenPage(Page::Audio, kv.state);
+    auto& audio = static_cast<CKV4470_Audio&>(*page);
+    const char* const texts[] = {"SDI Channel 1-8", "SDI Channel 9-16", "AES/EBU Audio", "Analog Audio"};
+    for (int k = 0; k < 4; ++k) {
+        auto* label = Child<QLabel>(*page, ("embedLabel" + std::to_string(k + 1)).c_str());
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), texts[k]) << k;
+        EXPECT_EQ(audio.embedButton(k)->accessibleName(), texts[k]) << k;
+        EXPECT_EQ(label->buddy(), audio.embedButton(k)) << k;
+        EXPECT_LT(label->geometry().right(), audio.embedButton(k)->geometry().left()) << k;
+    }
+}
+
+// The ampersand of "AES/EBU & Analog Audio from" is drawn as it stands (not as a shortcut's
+// underline), and names the list.
+TEST(CKV4470_Audio, AmpersandOfALabelIsDrawnAsItStands) {
+    SimulatedKV4470 kv;
+    auto page = OpenPage(Page::Audio, kv.state);
+    auto* label = Child<QLabel>(*page, "deEmbedLabel");
+    ASSERT_TRUE(label);
+    QLabel plain(label->text());
+    plain.setFont(label->font());
+    plain.setPalette(label->palette());
+    plain.setAlignment(label->alignment());
+    plain.resize(label->size());
+    const auto drawn = [](QLabel& l) {
+        QImage image(l.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        l.render(&image);
+        return image;
+    };
+    EXPECT_EQ(drawn(*label), drawn(plain));
+    EXPECT_EQ(Child<QComboBox>(*page, "deEmbedList")->accessibleName(), "AES/EBU & Analog Audio from");
 }
 
 // The hidden "HDMI Audio Source From" list sends whatever the apply mode, then stores.

@@ -114,6 +114,7 @@ struct ListCase {
     const char* chosen;
     uint8_t command;
     uint8_t value;
+    const char* trace;  // the trace line of the last choice
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.list; }
@@ -136,12 +137,25 @@ TEST_P(CMyKV6580List, ChoiceSendsItsCodeAndTheDeviceKeepsIt) {
     EXPECT_EQ(again.shown(c.list), c.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, CMyKV6580List,
-                         testing::Values(ListCase{"scalingList", 12, "720p59.94", kKV6580SetScaling, 0x0C},
-                                         ListCase{"scalingList", 4, "1080p29.97", kKV6580SetScaling, 0x0D},
-                                         ListCase{"sourceList", 1, "Auto", kKV6580SetSource, 1},
-                                         ListCase{"audioList", 1, "Follow Input", kKV6580SetAudio, 1},
-                                         ListCase{"aspectList", 1, "16:9", kKV6580SetAspect, 1}),
+// Each choice says in a trace line which command and which byte it sends.
+TEST_P(CMyKV6580List, ChoiceTracesItsCommandAndByte) {
+    const ListCase& c = GetParam();
+    SimulatedKV6580 kv;
+    OpenPanel p(kv);
+    for (int i = 1; i < c.downPresses; ++i) QTest::keyClick(p.list(c.list), Qt::Key_Down);
+    testing::internal::CaptureStdout();
+    QTest::keyClick(p.list(c.list), Qt::Key_Down);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(trace.substr(0, trace.find('\n') + 1), c.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CMyKV6580List,
+    testing::Values(ListCase{"scalingList", 12, "720p59.94", kKV6580SetScaling, 0x0C, "kv6580 scaling: command a2 value 0c\n"},
+                    ListCase{"scalingList", 4, "1080p29.97", kKV6580SetScaling, 0x0D, "kv6580 scaling: command a2 value 0d\n"},
+                    ListCase{"sourceList", 1, "Auto", kKV6580SetSource, 1, "kv6580 source: command a3 value 01\n"},
+                    ListCase{"audioList", 1, "Follow Input", kKV6580SetAudio, 1, "kv6580 audio: command a4 value 01\n"},
+                    ListCase{"aspectList", 1, "16:9", kKV6580SetAspect, 1, "kv6580 aspect ratio: command a5 value 01\n"}),
                          [](const auto& info) { return std::string(info.param.list) + std::to_string(info.param.downPresses); });
 
 TEST(CMyKV6580, SaveSendsTheFieldAndEnterDoesNot) {
