@@ -165,6 +165,10 @@ bool ConverterAccess::sendSetting(const SettingKey& key, int row) {
     if (!entries.empty() && (row < 0 || static_cast<size_t>(row) >= entries.size())) return false;
     // The byte sent is taken from the record as it stood (the output format code reads the
     // firmware); the store comes first unless the device's reply fills the record.
+    if (!SendsRow(key, row)) {  // as the page does: kept in the record, nothing sent
+        if (key.order != SettingOrder::SendOnly) r[key.field] = static_cast<uint8_t>(row);
+        return true;
+    }
     const uint8_t code = SentByte(key, r, row);
     if (key.order != SettingOrder::SendOnly) r[key.field] = static_cast<uint8_t>(row);
     const uint32_t before = state_->repliesDecoded;
