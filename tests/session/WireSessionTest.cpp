@@ -235,7 +235,7 @@ TEST_F(WireSession, TheReplayOfItsCaptureGivesTheSameTrace) {
 
     sim::ReplaySimulation replay(*captured);
     const std::filesystem::path replayed = std::filesystem::current_path() / "replayed.log";
-    ScriptedSession(replay.backend(), replayed).run();
+    ScriptedSession(replay.hid(), replayed).run();
     ExpectSameLines(TraceLines(ReadAll(replayed), false), TraceLines(capture, false));
     EXPECT_EQ(replay.unansweredText(), "");
 }
