@@ -26,7 +26,7 @@ struct ReplaySimulation::Schedule {
     std::vector<platform::HidInterfaceInfo> infos;
     std::vector<std::vector<std::vector<DeviceEvent>>> after;  // per device and exchange
     std::mutex mutex;
-    std::vector<DeviceEvent> due;  // in the capture's order
+    std::vector<DeviceEvent> due;  // in the order their reports were answered
 
     void answered(size_t device, size_t exchange) {
         std::lock_guard lock(mutex);
