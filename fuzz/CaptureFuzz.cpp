@@ -1,11 +1,12 @@
 // A capture to replay (--replay FILE) as a user may hand it over: it is read or refused with a
-// reason, and each device of a capture that reads answers its first OUT report with the IN
-// reports that followed it.
+// reason, each device of a capture that reads comes once and goes at most once, and each
+// answers its first OUT report with the IN reports that followed it.
 
 #include "fuzz/FuzzCheck.h"
 #include "simulator/ReplayDevice.h"
 
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
@@ -13,6 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(capture.has_value() == error.empty());
     if (!capture) return 0;
     FUZZ_CHECK(!capture->devices.empty());
+    std::vector<int> plugs(capture->devices.size()), unplugs(capture->devices.size());
+    const auto count = [&](const std::vector<sim::DeviceEvent>& events) {
+        for (const auto& event : events) {
+            FUZZ_CHECK(event.device < capture->devices.size());
+            ++(event.plug ? plugs : unplugs)[event.device];
+        }
+    };
+    count(capture->atStart);
+    for (const auto& device : capture->devices)
+        for (const auto& exchange : device.exchanges) count(exchange.then);
+    for (size_t i = 0; i < plugs.size(); ++i) FUZZ_CHECK(plugs[i] == 1 && unplugs[i] <= 1);
     for (const auto& device : capture->devices) {
         FUZZ_CHECK(!device.info.path.empty() && device.info.path.find(' ') == std::string::npos);
         FUZZ_CHECK(!device.info.interfacePath.empty());

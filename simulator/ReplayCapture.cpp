@@ -1,6 +1,8 @@
 #include "simulator/ReplayCapture.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace sim {
 
@@ -75,10 +77,16 @@ std::string ReadBytes(Words& words, std::vector<uint8_t>& bytes) {
 
 std::optional<Capture> ReadCapture(std::string_view text, std::string& error) {
     Capture capture;
-    std::vector<bool> asked;  // per device: an OUT report came, so its IN reports are answers
-    const auto find = [&](std::string_view path) {
-        return std::find_if(capture.devices.begin(), capture.devices.end(),
-                            [&](const CapturedDevice& d) { return d.info.path == path; });
+    std::vector<bool> asked;    // per device: an OUT report came, so its IN reports are answers
+    std::vector<bool> plugged;  // per device: between its DEV line and its GONE line
+    std::map<std::string, size_t, std::less<>> lastAt;  // path -> the last device named there
+    // The exchange the next DEV or GONE line belongs to: the last OUT that reached a device.
+    std::optional<std::pair<size_t, size_t>> anchor;
+    const auto happen = [&](DeviceEvent event) {
+        if (anchor)
+            capture.devices[anchor->first].exchanges[anchor->second].then.push_back(event);
+        else
+            capture.atStart.push_back(event);
     };
     size_t number = 0;
     while (!text.empty()) {
@@ -98,12 +106,13 @@ std::optional<Capture> ReadCapture(std::string_view text, std::string& error) {
         const auto kind = words.next();
         const auto path = words.next();
         if (!kind || !path) return fail("no direction and device path after the time");
+        const auto named = lastAt.find(*path);
         if (*kind == "DEV") {
             const auto vid = Hex16(words.next());
             const auto pid = Hex16(words.next());
             const auto version = Hex16(words.next());
             if (!vid || !pid || !version) return fail("a device without its vendor, product and version (4 hex digits each)");
-            if (find(*path) != capture.devices.end()) continue;
+            if (named != lastAt.end() && plugged[named->second]) continue;
             CapturedDevice device;
             device.info.path = *path;
             device.info.vendorId = *vid;
@@ -112,20 +121,34 @@ std::optional<Capture> ReadCapture(std::string_view text, std::string& error) {
             device.info.interfacePath = words.tail().empty() ? std::string(*path) : std::string(words.tail());
             capture.devices.push_back(std::move(device));
             asked.push_back(false);
+            plugged.push_back(true);
+            lastAt.insert_or_assign(std::string(*path), capture.devices.size() - 1);
+            happen({true, capture.devices.size() - 1});
             continue;
         }
-        if (*kind != "OUT" && *kind != "IN") return fail("'" + std::string(kind->substr(0, 8)) + "' is no direction (OUT, IN, DEV)");
-        const auto device = find(*path);
-        if (device == capture.devices.end()) return fail("a report of " + std::string(*path) + ", which no DEV line before it names");
+        if (*kind == "GONE") {
+            if (words.next()) return fail("more than a device path after GONE");
+            if (named == lastAt.end()) return fail("GONE of " + std::string(*path) + ", which no DEV line before it names");
+            if (!plugged[named->second]) return fail("GONE of " + std::string(*path) + " again, without a DEV line between");
+            plugged[named->second] = false;
+            happen({false, named->second});
+            continue;
+        }
+        if (*kind != "OUT" && *kind != "IN") return fail("'" + std::string(kind->substr(0, 8)) + "' is no direction (OUT, IN, DEV, GONE)");
+        if (named == lastAt.end()) return fail("a report of " + std::string(*path) + ", which no DEV line before it names");
         std::vector<uint8_t> bytes;
         if (const std::string why = ReadBytes(words, bytes); !why.empty()) return fail(why);
-        const size_t index = static_cast<size_t>(device - capture.devices.begin());
+        const size_t index = named->second;
+        CapturedDevice& device = capture.devices[index];
         if (*kind == "OUT") {
-            device->exchanges.push_back({std::move(bytes), {}});
+            if (!plugged[index]) continue;
+            device.exchanges.push_back({std::move(bytes), {}, {}});
             asked[index] = true;
+            anchor = {index, device.exchanges.size() - 1};
         } else {
-            device->longestIn = std::max(device->longestIn.value_or(0), static_cast<int>(bytes.size()));
-            if (asked[index]) device->exchanges.back().in.push_back(std::move(bytes));
+            // An IN report read before the device went may be traced after its GONE line.
+            device.longestIn = std::max(device.longestIn.value_or(0), static_cast<int>(bytes.size()));
+            if (asked[index]) device.exchanges.back().in.push_back(std::move(bytes));
         }
     }
     if (capture.devices.empty()) {

@@ -1,8 +1,11 @@
 #pragma once
 // The reading of a trace (platform::ReportTrace) as a capture to replay: the devices its DEV
-// lines name, in their order, and for each device its exchanges: an OUT report with the IN
-// reports of the same device that followed it before its next OUT. A capture is outside input
-// (a user's file): every line is checked, and a malformed one is refused with its number.
+// lines name, in their order, for each device its exchanges (an OUT report with the IN reports
+// of the same device that followed it before its next OUT), and when each device comes and
+// goes: a DEV or GONE line belongs to the last OUT before it that reached a device, and the
+// devices listed before the first OUT are there from the start. A path named again after its
+// GONE line is another device. A capture is outside input (a user's file): every line is
+// checked, and a malformed one is refused with its number.
 
 #include "platform/hid/HidBackend.h"
 
@@ -14,9 +17,17 @@
 
 namespace sim {
 
+// A device of the capture (its index in Capture::devices) plugged or unplugged.
+struct DeviceEvent {
+    bool plug = true;  // else unplugged
+    size_t device = 0;
+};
+
 struct CapturedExchange {
     std::vector<uint8_t> out;
     std::vector<std::vector<uint8_t>> in;
+    // What came and went after this OUT report, before the next one that reached a device.
+    std::vector<DeviceEvent> then;
 };
 
 struct CapturedDevice {
@@ -28,13 +39,16 @@ struct CapturedDevice {
 
 struct Capture {
     std::vector<CapturedDevice> devices;
+    // What came and went before the first OUT report, in order.
+    std::vector<DeviceEvent> atStart;
 };
 
 // Reads the text of a capture. Empty lines and lines starting with '#' are passed over; IN
 // reports that came before any OUT of their device are passed over too (nothing asked for
-// them). A second DEV line for a path keeps the first one's description. nullopt with `error`
-// ("line N: why") for a malformed line, a report of a path no DEV line named before it, or a
-// capture without a device.
+// them), and so are OUT reports to a device after its GONE line (the write failed: the device
+// was gone). A second DEV line for a plugged path keeps the first one's description. nullopt
+// with `error` ("line N: why") for a malformed line, a report or GONE line of a path no DEV line
+// named before it, a second GONE line without a DEV line between, or a capture without a device.
 std::optional<Capture> ReadCapture(std::string_view text, std::string& error);
 
 }  // namespace sim

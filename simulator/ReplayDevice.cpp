@@ -4,8 +4,12 @@
 
 namespace sim {
 
-ReplayDevice::ReplayDevice(const CapturedDevice& captured) : inputReportLength_(captured.longestIn.value_or(65)) {
-    for (const auto& exchange : captured.exchanges) answers_[exchange.out].inOrder.push_back(exchange.in);
+ReplayDevice::ReplayDevice(const CapturedDevice& captured, std::function<void(size_t exchange)> onAnswered)
+    : onAnswered_(std::move(onAnswered)), inputReportLength_(captured.longestIn.value_or(65)) {
+    for (size_t i = 0; i < captured.exchanges.size(); ++i) {
+        answers_[captured.exchanges[i].out].exchanges.push_back(i);
+        in_.push_back(captured.exchanges[i].in);
+    }
 }
 
 std::vector<platform::SimulatedDevice::Reply> ReplayDevice::onOutputReport(std::span<const uint8_t> report) {
@@ -19,10 +23,10 @@ std::vector<platform::SimulatedDevice::Reply> ReplayDevice::onOutputReport(std::
         return {};
     }
     Answers& answers = found->second;
-    const auto& in = answers.inOrder[std::min(answers.next, answers.inOrder.size() - 1)];
-    ++answers.next;
+    const size_t exchange = answers.exchanges[std::min(answers.next, answers.exchanges.size() - 1)];
+    if (answers.next++ < answers.exchanges.size() && onAnswered_) onAnswered_(exchange);
     std::vector<Reply> replies;
-    for (const auto& bytes : in) replies.push_back({bytes, std::chrono::milliseconds(0)});
+    for (const auto& bytes : in_[exchange]) replies.push_back({bytes, std::chrono::milliseconds(0)});
     return replies;
 }
 

@@ -4,11 +4,13 @@
 // several times with other answers, they are given in the capture's order, and once they are
 // used up the last one is given again (a device asked once more than in the capture most
 // likely answers as it did last). An OUT report the capture does not hold gets no answer and
-// is remembered.
+// is remembered. Each exchange of the capture that is answered for the first time is told to
+// the replay (what came and went after it in the capture is due then).
 
 #include "platform/hid/SimulatedBackend.h"
 #include "simulator/ReplayCapture.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -17,7 +19,10 @@ namespace sim {
 
 class ReplayDevice : public platform::SimulatedDevice {
 public:
-    explicit ReplayDevice(const CapturedDevice& captured);
+    // `onAnswered` gets the index of the capture's exchange (in captured.exchanges) that
+    // answered a report, the first time it does, on the writing thread, before the replies are
+    // handed out.
+    explicit ReplayDevice(const CapturedDevice& captured, std::function<void(size_t exchange)> onAnswered = {});
 
     // The longest IN report of the capture (a hidraw read returns whole reports); 65 for a
     // device that sent none.
@@ -33,9 +38,11 @@ public:
 
 private:
     struct Answers {
-        std::vector<std::vector<std::vector<uint8_t>>> inOrder;  // one list of IN reports per occurrence
+        std::vector<size_t> exchanges;  // the capture's exchanges of this report, in order
         size_t next = 0;
     };
+    std::vector<std::vector<std::vector<uint8_t>>> in_;  // per exchange of the capture: its IN reports
+    std::function<void(size_t)> onAnswered_;
     std::optional<int> inputReportLength_;
     mutable std::mutex mutex_;
     std::map<std::vector<uint8_t>, Answers> answers_;

@@ -1,7 +1,11 @@
 #pragma once
 // The devices of a capture, replayed (--replay FILE): each device its DEV line names is plugged
-// in the capture's order, with the capture's path, IDs, version number and interface path, so
-// that a scan finds them as the capture's program found them. They stay plugged to the end.
+// with the capture's path, IDs, version number and interface path, so that a scan finds them as
+// the capture's program found them. Those listed before the capture's first OUT report are there
+// from the start, in the capture's order; a device that came or went (DEV, GONE) after an OUT
+// report comes or goes once that report has been answered, at the program's next enumeration,
+// opening or report written (so that a converter restarting into its loader is found as its
+// loader by the rescan that follows, and its last answer is read before it goes).
 
 #include "simulator/ReplayCapture.h"
 #include "simulator/ReplayDevice.h"
@@ -26,11 +30,12 @@ public:
     // every report was answered.
     std::string unansweredText() const;
 
-    const std::vector<std::shared_ptr<ReplayDevice>>& devices() const { return devices_; }
+    // One per device of the capture, in its order.
+    const std::vector<std::shared_ptr<ReplayDevice>>& devices() const;
 
 private:
-    std::vector<std::shared_ptr<ReplayDevice>> devices_;
-    std::vector<std::string> paths_;
+    struct Schedule;
+    std::shared_ptr<Schedule> schedule_;
 };
 
 }  // namespace sim

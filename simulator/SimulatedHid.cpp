@@ -40,12 +40,13 @@ std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std
 std::string SimulationLogHelp() {
     return "  --trace FILE          Write every report in and out to FILE, real or simulated:\n"
            "                        one line each with the seconds since the start, the\n"
-           "                        direction (OUT, IN; DEV names a device), the device path\n"
-           "                        and the bytes in hex.\n"
+           "                        direction (OUT, IN; DEV names a device, GONE says it\n"
+           "                        went), the device path and the bytes in hex.\n"
            "  --replay FILE         Simulate the devices of a trace: each answers an OUT report\n"
            "                        of the trace with the IN reports that followed it there,\n"
-           "                        and nothing else; the OUT reports left without an answer\n"
-           "                        are listed at the end.\n"
+           "                        and nothing else, and comes and goes where the trace\n"
+           "                        says; the OUT reports left without an answer are listed\n"
+           "                        at the end.\n"
            "  --sim-log FILE        The same as --trace FILE, for a simulated run.\n";
 }
 
@@ -54,11 +55,17 @@ SimulatedHid::SimulatedHid() : backend_(std::make_shared<platform::SimulatedBack
 SimulatedHid::SimulatedHid(const std::string& logFile) : SimulatedHid() {
     if (logFile.empty()) return;
     std::string error;
-    auto trace = platform::ReportTrace::Open(logFile, error);
-    if (trace)
-        traced_ = std::make_unique<platform::TracingBackend>(*backend_, std::move(trace));
+    trace_ = platform::ReportTrace::Open(logFile, error);
+    if (trace_)
+        traced_ = std::make_unique<platform::TracingBackend>(*backend_, trace_);
     else
         std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+void SimulatedHid::putInFront(std::unique_ptr<platform::HidBackend> front) {
+    traced_.reset();
+    front_ = std::move(front);
+    if (trace_) traced_ = std::make_unique<platform::TracingBackend>(*front_, trace_);
 }
 
 std::string SimulatedHid::InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance) {

@@ -56,8 +56,9 @@ public:
 
     // The interfaces themselves: plug, unplug, open without the trace.
     platform::SimulatedBackend& backend() { return *backend_; }
-    // What a program talks to: the interfaces through the trace when a file was named.
-    platform::HidBackend& hid() { return traced_ ? static_cast<platform::HidBackend&>(*traced_) : *backend_; }
+    // What a program talks to: the interfaces (through the front a set puts before them) through
+    // the trace when a file was named.
+    platform::HidBackend& hid() { return traced_ ? static_cast<platform::HidBackend&>(*traced_) : front(); }
     std::shared_ptr<platform::SimulatedBackend> sharedBackend() { return backend_; }
 
     // HID interfaces that are no converters: another vendor, IDs of 0 and, unless left out,
@@ -72,10 +73,16 @@ public:
 protected:
     // The instance number of the next interface plugged.
     uint32_t takeInstance();
+    // Puts `front` between the interfaces and the trace: what hid() talks to from now on.
+    void putInFront(std::unique_ptr<platform::HidBackend> front);
 
     std::shared_ptr<platform::SimulatedBackend> backend_;
 
 private:
+    platform::HidBackend& front() { return front_ ? *front_ : *backend_; }
+
+    std::unique_ptr<platform::HidBackend> front_;
+    std::shared_ptr<platform::ReportTrace> trace_;
     std::unique_ptr<platform::TracingBackend> traced_;
     uint32_t nextInstance_ = 0x2A6C0001;
 };

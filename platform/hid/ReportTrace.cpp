@@ -29,6 +29,8 @@ std::string TraceDeviceText(const HidInterfaceInfo& info) {
     return "DEV " + info.path + ids + info.interfacePath;
 }
 
+std::string TraceGoneText(const std::string& path) { return "GONE " + path; }
+
 std::shared_ptr<ReportTrace> ReportTrace::Open(const std::string& file, std::string& error) {
     std::FILE* stream = std::fopen(file.c_str(), "w");
     if (!stream) {
@@ -48,6 +50,8 @@ void ReportTrace::report(TraceDirection direction, const std::string& path, std:
 }
 
 void ReportTrace::device(const HidInterfaceInfo& info) { writeLine(TraceDeviceText(info)); }
+
+void ReportTrace::gone(const std::string& path) { writeLine(TraceGoneText(path)); }
 
 void ReportTrace::writeLine(const std::string& text) {
     std::string failure;

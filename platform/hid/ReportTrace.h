@@ -1,12 +1,16 @@
 #pragma once
 // The trace of every report in and out, one line each, the same on every backend:
 //   "<seconds since the trace opened> <direction> <device path> <bytes in hex>"
-// direction "OUT" (written), "IN " (read) or "DEV" (an interface seen in the enumeration,
-// whose line holds "<vendor> <product> <version> <interface path>" in place of the bytes), e.g.
+// direction "OUT" (written), "IN " (read), "DEV" (an interface that the enumeration shows for
+// the first time, or again after it went; its line holds "<vendor> <product> <version>
+// <interface path>" in place of the bytes) or "GONE" (an interface that went away; the path
+// alone), e.g.
 //   0.012345 DEV /dev/hidraw0 0483 5750 0001 \\?\hid#vid_0483&pid_5750#7&2a6c0001&0&0000#{...}
 //   0.013021 OUT /dev/hidraw0 00 A5 6C 14 ...
 //   0.013502 IN  /dev/hidraw0 00 A5 6C 00 ...
-// The DEV lines make a trace taken with real converters enough to replay them (--replay).
+//   3.104211 GONE /dev/hidraw0
+// The DEV and GONE lines make a trace taken with real converters enough to replay them
+// (--replay), a converter that restarts as another device included.
 // A write that fails (disk full) is said once, on standard error and to the failure handler;
 // after it no more lines are written and the program goes on.
 
@@ -31,6 +35,8 @@ std::string TraceReportText(TraceDirection direction, const std::string& path, s
 std::string_view TraceLineWithoutTime(std::string_view line);
 // The line of an interface without its time column: "DEV /dev/hidraw0 0483 5750 0001 <interface path>".
 std::string TraceDeviceText(const HidInterfaceInfo& info);
+// The line of an interface that went away, without its time column: "GONE /dev/hidraw0".
+std::string TraceGoneText(const std::string& path);
 
 class ReportTrace {
 public:
@@ -43,6 +49,7 @@ public:
 
     void report(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes);
     void device(const HidInterfaceInfo& info);
+    void gone(const std::string& path);
 
     // Called once, on the thread whose write failed, with the text that went to standard error
     // (without its newline). May be set at any time; a failure before it was set is handed to it

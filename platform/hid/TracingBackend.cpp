@@ -34,14 +34,27 @@ private:
 }  // namespace
 
 TracingBackend::TracingBackend(HidBackend& inner, std::shared_ptr<ReportTrace> trace)
-    : inner_(inner), trace_(std::move(trace)) {}
+    : inner_(inner), trace_(std::move(trace)), listing_(std::make_shared<Listing>()) {}
 
 std::optional<std::vector<HidInterfaceInfo>> TracingBackend::enumerate() {
     auto infos = inner_.enumerate();
     if (!infos) return infos;
-    std::lock_guard lock(mutex_);
-    for (const auto& info : *infos)
-        if (described_.insert(TraceDeviceText(info)).second) trace_->device(info);
+    std::lock_guard lock(listing_->mutex);
+    std::map<std::string, std::string> now;
+    std::vector<const HidInterfaceInfo*> appeared;
+    for (const auto& info : *infos) {
+        std::string text = TraceDeviceText(info);
+        const auto before = listing_->devices.find(info.path);
+        const bool isNew = before == listing_->devices.end() || before->second != text;
+        if (!now.emplace(info.path, std::move(text)).second) continue;  // a path listed twice: its first entry
+        if (isNew) appeared.push_back(&info);
+    }
+    for (const auto& [path, text] : listing_->devices) {
+        const auto still = now.find(path);
+        if (still == now.end() || still->second != text) trace_->gone(path);
+    }
+    for (const HidInterfaceInfo* info : appeared) trace_->device(*info);
+    listing_->devices = std::move(now);
     return infos;
 }
 
@@ -54,7 +67,13 @@ OpenResult TracingBackend::open(const std::string& path, HidAccess access) {
 
 std::unique_ptr<HidBackend::Subscription> TracingBackend::watchRemovals(
     std::function<void(const std::string& path)> onRemoved) {
-    return inner_.watchRemovals(std::move(onRemoved));
+    return inner_.watchRemovals([listing = listing_, trace = trace_, onRemoved = std::move(onRemoved)](const std::string& path) {
+        {
+            std::lock_guard lock(listing->mutex);
+            if (listing->devices.erase(path)) trace->gone(path);
+        }
+        onRemoved(path);
+    });
 }
 
 }  // namespace platform

@@ -169,13 +169,13 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The lines of a trace without their time column; with `reportsOnly`, its OUT and IN lines
-// alone (the recorded session predates the DEV lines and the time column, and stays as it was
-// recorded: it is compared with the reports of the trace, each without its time).
+// alone (the recorded session predates the DEV and GONE lines and the time column, and stays as
+// it was recorded: it is compared with the reports of the trace, each without its time).
 std::vector<std::string> TraceLines(const std::string& text, bool reportsOnly) {
     std::vector<std::string> lines;
     for (const std::string& line : Lines(text)) {
         const std::string report(platform::TraceLineWithoutTime(line));
-        if (reportsOnly && report.rfind("DEV ", 0) == 0) continue;
+        if (reportsOnly && report.rfind("OUT ", 0) != 0 && report.rfind("IN  ", 0) != 0) continue;
         lines.push_back(report);
     }
     return lines;
@@ -235,7 +235,7 @@ TEST_F(WireSession, TheReplayOfItsCaptureGivesTheSameTrace) {
 
     sim::ReplaySimulation replay(*captured);
     const std::filesystem::path replayed = std::filesystem::current_path() / "replayed.log";
-    ScriptedSession(replay.backend(), replayed).run();
+    ScriptedSession(replay.hid(), replayed).run();
     ExpectSameLines(TraceLines(ReadAll(replayed), false), TraceLines(capture, false));
     EXPECT_EQ(replay.unansweredText(), "");
 }

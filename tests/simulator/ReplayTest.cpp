@@ -40,7 +40,7 @@ TEST(ReadCapture, RefusesAMalformedLineWithItsNumber) {
         {"0.1 DEV /dev/hidraw1 483 5750 0002 p\n", "line 1: a device without its vendor, product and version"},
         {"0.1 DEV /dev/hidraw1 0483 5750\n", "line 1: a device without its vendor, product and version"},
         {"0.1 DEV /dev/hidraw1 0483 575G 0002 p\n", "line 1: a device without"},
-        {kDevices + "0.3 SEND /dev/hidraw1 00\n", "line 3: 'SEND' is no direction (OUT, IN, DEV)"},
+        {kDevices + "0.3 SEND /dev/hidraw1 00\n", "line 3: 'SEND' is no direction (OUT, IN, DEV, GONE)"},
         {kDevices + "0.3 OUT /dev/hidraw7 00\n", "line 3: a report of /dev/hidraw7, which no DEV line before it names"},
         {"0.3 OUT /dev/hidraw1 00\n" + kDevices, "line 1: a report of /dev/hidraw1, which no DEV"},
         {kDevices + "0.3 OUT /dev/hidraw1\n", "line 3: a report without bytes"},
@@ -51,6 +51,11 @@ TEST(ReadCapture, RefusesAMalformedLineWithItsNumber) {
         {kDevices + "0.3 IN  /dev/hidraw1 00 0x\n", "line 3: '0x' is no byte in hex"},
         {kDevices + "0.3 OUT /dev/hidraw1" + Zeros(4097) + "\n",
          "line 3: a report of more than 4096 bytes"},
+        {kDevices + "0.3 GONE\n", "line 3: no direction and device path after the time"},
+        {kDevices + "0.3 GONE /dev/hidraw1 00\n", "line 3: more than a device path after GONE"},
+        {kDevices + "0.3 GONE /dev/hidraw7\n", "line 3: GONE of /dev/hidraw7, which no DEV line before it names"},
+        {kDevices + "0.3 GONE /dev/hidraw1\n0.4 GONE /dev/hidraw1\n",
+         "line 4: GONE of /dev/hidraw1 again, without a DEV line between"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -113,6 +118,42 @@ TEST(ReadCapture, ReadsWhatTheTraceWrites) {
     ASSERT_EQ(capture->devices[0].exchanges.size(), 1u);
     EXPECT_EQ(capture->devices[0].exchanges[0].out, all);
     EXPECT_EQ(capture->devices[0].exchanges[0].in, (std::vector<Bytes>{{0, 0xFF}}));
+}
+
+// A converter that restarts as its loader on the same node, and a mouse that goes before the
+// first report: what comes and goes belongs to the last OUT before it that reached a device.
+TEST(ReadCapture, ReadsWhenDevicesComeAndGo) {
+    std::string error;
+    const auto capture = sim::ReadCapture(kDevices +
+                                              "0.25 GONE /dev/hidraw0\n"
+                                              "0.3 OUT /dev/hidraw1 00 02\n"
+                                              "0.4 IN  /dev/hidraw1 00 A5 6C 02\n"
+                                              "0.5 GONE /dev/hidraw1\n"
+                                              "0.55 OUT /dev/hidraw1 00 15\n"  // too late: passed over
+                                              "0.6 IN  /dev/hidraw1 00 A5\n"   // read before it went
+                                              "0.7 DEV /dev/hidraw1 2EE4 001A 0200 loader\n"
+                                              "0.8 OUT /dev/hidraw1 00 10\n"
+                                              "0.9 DEV /dev/hidraw0 046D C077 7200 mouse\n",
+                                          error);
+    ASSERT_TRUE(capture) << error;
+    using Events = std::vector<std::pair<bool, size_t>>;
+    const auto events = [](const std::vector<sim::DeviceEvent>& list) {
+        Events pairs;
+        for (const auto& e : list) pairs.emplace_back(e.plug, e.device);
+        return pairs;
+    };
+    ASSERT_EQ(capture->devices.size(), 4u);
+    EXPECT_EQ(events(capture->atStart), (Events{{true, 0}, {true, 1}, {false, 0}}));
+    const auto& converter = capture->devices[1];
+    ASSERT_EQ(converter.exchanges.size(), 1u);
+    EXPECT_EQ(converter.exchanges[0].in, (std::vector<Bytes>{{0, 0xA5, 0x6C, 0x02}, {0, 0xA5}}));
+    EXPECT_EQ(events(converter.exchanges[0].then), (Events{{false, 1}, {true, 2}}));
+    const auto& loader = capture->devices[2];
+    EXPECT_EQ(loader.info.path, "/dev/hidraw1");
+    EXPECT_EQ(loader.info.interfacePath, "loader");
+    ASSERT_EQ(loader.exchanges.size(), 1u);
+    EXPECT_EQ(events(loader.exchanges[0].then), (Events{{true, 3}}));
+    EXPECT_EQ(capture->devices[3].info.interfacePath, "mouse");
 }
 
 std::vector<Bytes> Answer(sim::ReplayDevice& device, const Bytes& out) {
@@ -184,6 +225,52 @@ TEST(ReplaySimulation, PlugsTheCapturesDevicesAndListsTheUnanswered) {
     EXPECT_EQ(replay.unansweredText(),
               "no answer in the capture for OUT /dev/hidraw1 00 5A 01 (2 times)\n"
               "no answer in the capture for OUT /dev/hidraw1 00 51\n");
+}
+
+std::vector<std::string> Paths(platform::HidBackend& backend) {
+    std::vector<std::string> paths;
+    for (const auto& info : backend.enumerate().value_or(std::vector<platform::HidInterfaceInfo>{}))
+        paths.push_back(info.path + " " + info.interfacePath);
+    return paths;
+}
+
+// What comes and goes after a report does so once the report is answered, at the next
+// enumeration, opening or report written, and not before the reply can be read.
+TEST(ReplaySimulation, DevicesComeAndGoAfterTheReportBeforeThem) {
+    std::string error;
+    const auto capture = sim::ReadCapture(kDevices +
+                                              "0.3 OUT /dev/hidraw1 00 02\n"
+                                              "0.4 IN  /dev/hidraw1 00 A5 6C 02\n"
+                                              "0.5 GONE /dev/hidraw1\n"
+                                              "0.6 DEV /dev/hidraw2 2EE4 001A 0200 loader\n"
+                                              "0.7 OUT /dev/hidraw2 00 10\n"
+                                              "0.8 IN  /dev/hidraw2 00 A5 6C 10\n"
+                                              "0.9 GONE /dev/hidraw0\n",
+                                          error);
+    ASSERT_TRUE(capture) << error;
+    sim::ReplaySimulation replay(*capture);
+    const std::vector<std::string> before = {"/dev/hidraw0 \\\\?\\hid#vid_046d&pid_c077#7&1&0&0000#{x}",
+                                             "/dev/hidraw1 \\\\?\\hid#vid_0483&pid_5750#7&2&0&0000#{x}"};
+    EXPECT_EQ(Paths(replay.hid()), before);
+    const auto limit = std::chrono::milliseconds(50);
+    std::array<uint8_t, 8> buffer{};
+    auto converter = replay.hid().open("/dev/hidraw1", platform::HidAccess::ReadWrite).handle;
+    ASSERT_TRUE(converter);
+    ASSERT_EQ(converter->write(Bytes{0, 0x5A}, limit), platform::IoStatus::Ok);  // not held: nothing is due
+    EXPECT_EQ(Paths(replay.hid()), before);
+    ASSERT_EQ(converter->write(Bytes{0, 0x02}, limit), platform::IoStatus::Ok);
+    EXPECT_EQ(replay.backend().enumerate()->size(), 2u);  // nothing happens by itself
+    EXPECT_EQ(converter->read(buffer, limit), 4);          // the answer is read before the converter goes
+    EXPECT_EQ(Paths(replay.hid()), (std::vector<std::string>{before[0], "/dev/hidraw2 loader"}));
+    EXPECT_EQ(converter->write(Bytes{0, 0x02}, limit), platform::IoStatus::Failed);  // gone
+
+    auto loader = replay.hid().open("/dev/hidraw2", platform::HidAccess::ReadWrite).handle;
+    ASSERT_TRUE(loader);
+    ASSERT_EQ(loader->write(Bytes{0, 0x10}, limit), platform::IoStatus::Ok);
+    ASSERT_EQ(loader->write(Bytes{0, 0x10}, limit), platform::IoStatus::Ok);  // the next report: the mouse goes
+    EXPECT_EQ(replay.backend().enumerate()->size(), 1u);
+    EXPECT_EQ(loader->read(buffer, limit), 4);
+    EXPECT_EQ(replay.unansweredText(), "no answer in the capture for OUT /dev/hidraw1 00 5A\n");
 }
 
 TEST(ReplaySimulation, RefusesAFileThatIsNoCapture) {
