@@ -3,7 +3,7 @@
 
 #include "platform/hid/TracingBackend.h"
 #include "simulator/ReplaySimulation.h"
-#include "tests/upgrade/core/FpkWriter.h"
+#include "tests/support/FpkWriter.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
 
 #include <filesystem>
