@@ -8,57 +8,25 @@
 // - `korventa inspect` of a 4 MiB package (two images of 2 MiB); "best_ms" is the best run's
 //   wall time (goal: under 20 ms).
 
-#include "platform/hid/ReportTrace.h"
+
+#include "bench/RunProgram.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono;
 
-// Runs the program with its output thrown away; returns its wall time in ms, or -1.
-double RunMs(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double wall = duration<double, std::milli>(steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
-}
-
-// What the full-speed link takes for the reports of a log: 10 ms out, 1 ms in.
-double LinkFloorMs(const std::string& log) {
-    std::ifstream in(log);
-    double floor = 0;
-    for (std::string timed; std::getline(in, timed);) {
-        const std::string_view line = platform::TraceLineWithoutTime(timed);  // a trace: time first
-        if (line.starts_with("OUT ")) floor += 10;
-        if (line.starts_with("IN ")) floor += 1;
-    }
-    return floor;
+// What the full-speed link takes for the reports of a trace: 10 ms out, 1 ms in.
+double LinkFloorMs(const std::string& trace) {
+    const bench::TracedReports reports = bench::CountTracedReports(trace);
+    return reports.out * 10.0 + reports.in * 1.0;
 }
 
 void RunAgainstFloor(benchmark::State& state, const std::vector<std::string>& command) {
@@ -70,7 +38,7 @@ void RunAgainstFloor(benchmark::State& state, const std::vector<std::string>& co
                                          "--simulate=kv4470:link=full,kv6581:link=full,kv6580:link=full", "--sim-log",
                                          log};
         args.insert(args.end(), command.begin(), command.end());
-        const double wall = RunMs(args);
+        const double wall = bench::RunProgramMs(args);
         if (wall < 0) {
             state.SkipWithError("korventa failed");
             break;
@@ -94,8 +62,8 @@ BENCHMARK(BM_SetOutputFormat)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 void BM_StartUp(benchmark::State& state) {
     double bestTool = 0, bestTrue = 0;
     for (auto _ : state) {
-        const double tool = RunMs({KORVENTA_PROGRAM, "--version"});
-        const double none = RunMs({"/bin/true"});
+        const double tool = bench::RunProgramMs({KORVENTA_PROGRAM, "--version"});
+        const double none = bench::RunProgramMs({"/bin/true"});
         if (tool < 0 || none < 0) {
             state.SkipWithError("a program failed");
             break;
@@ -133,7 +101,7 @@ void BM_Inspect4MiB(benchmark::State& state) {
     }
     double best = 0;
     for (auto _ : state) {
-        const double wall = RunMs({KORVENTA_PROGRAM, "inspect", path});
+        const double wall = bench::RunProgramMs({KORVENTA_PROGRAM, "inspect", path});
         if (wall < 0) {
             state.SkipWithError("korventa inspect failed");
             break;

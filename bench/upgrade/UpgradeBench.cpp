@@ -7,6 +7,7 @@
 // simulated converter on the same link, its reports counted once in a report log): its
 // "floor_ratio", and "vs_tool_percent", how far that lies above the tool's (goal: within 1 %).
 
+#include "bench/RunProgram.h"
 #include "simulator/LinkTiming.h"
 #include "simulator/LoaderSimulation.h"
 #include "upgrade/core/UpgradeTool.h"
@@ -20,11 +21,7 @@
 #include <fstream>
 #include <unistd.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -155,33 +152,6 @@ void BM_FpgaUpgrade(benchmark::State& state) {
 }
 BENCHMARK(BM_FpgaUpgrade)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// Runs korventa with its output thrown away; returns its wall time in ms, or -1 when it failed.
-double RunKorventaMs(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double wall = duration<double, std::milli>(steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
-}
-
-int OutReports(const std::string& log) {
-    std::ifstream in(log);
-    int reports = 0;
-    for (std::string line; std::getline(in, line);) reports += line.rfind("OUT ", 0) == 0 ? 1 : 0;
-    return reports;
-}
-
 void BM_KorventaFpgaUpgrade(benchmark::State& state) {
     const size_t imageSize = 256 * 1024;
     const std::string path = WritePackage(imageSize);
@@ -190,12 +160,12 @@ void BM_KorventaFpgaUpgrade(benchmark::State& state) {
     // (a log of every report is a diagnostic, not part of the upgrade).
     std::remove(log.c_str());
     const double counted =
-        RunKorventaMs({KORVENTA_PROGRAM, "--simulate=kv4470:link=full", "--sim-log", log, "upgrade", "-d", "1", path});
-    const int reports = OutReports(log);
+        bench::RunProgramMs({KORVENTA_PROGRAM, "--simulate=kv4470:link=full", "--sim-log", log, "upgrade", "-d", "1", path});
+    const int reports = bench::CountTracedReports(log).out;
     if (counted < 0 || reports == 0) state.SkipWithError("korventa upgrade did not succeed");
     double bestRatio = 0;
     for (auto _ : state) {
-        const double wall = RunKorventaMs({KORVENTA_PROGRAM, "--simulate=kv4470:link=full", "upgrade", "-d", "1", path});
+        const double wall = bench::RunProgramMs({KORVENTA_PROGRAM, "--simulate=kv4470:link=full", "upgrade", "-d", "1", path});
         if (wall < 0) {
             state.SkipWithError("korventa upgrade did not succeed");
             break;

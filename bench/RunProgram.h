@@ -1,0 +1,59 @@
+#pragma once
+// What the benchmarks that time a whole program share: running it as its own process, and
+// reading the report trace it wrote.
+
+#include "platform/hid/ReportTrace.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+// Runs the program with its output thrown away; returns its wall time in ms, or -1 when it
+// could not start or did not exit with status 0.
+inline double RunProgramMs(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
+}
+
+// The reports out and in of a trace file (its lines begin with the time).
+struct TracedReports {
+    int out = 0;
+    int in = 0;
+};
+
+inline TracedReports CountTracedReports(const std::string& trace) {
+    std::ifstream file(trace);
+    TracedReports counted;
+    for (std::string timed; std::getline(file, timed);) {
+        const std::string_view line = platform::TraceLineWithoutTime(timed);
+        if (line.starts_with("OUT ")) ++counted.out;
+        if (line.starts_with("IN ")) ++counted.in;
+    }
+    return counted;
+}
+
+}  // namespace bench
