@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,22 @@ struct Launch {
     double peakMiB = 0;
     bool mapped = false;
 };
+
+// CPU time of the whole process so far (all its threads, ended ones too), to the nanosecond.
+double CpuMsOfProcess(pid_t pid) {
+    clockid_t clock{};
+    timespec used{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return 0;
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
+}
+
+// The process's peak resident memory so far (VmHWM).
+double PeakMiBOfProcess(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
 
 // An Xvfb server on the first free display from :90 on, for this program only.
 class PrivateDisplay {
@@ -115,13 +133,14 @@ public:
             std::free(event);
         }
         launch.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        // The process is held where the map found it: what it does after the map (its first
+        // paint) would otherwise count as far as the kill happens to reach.
+        ::kill(child, SIGSTOP);
+        launch.cpuMs = CpuMsOfProcess(child);
+        launch.peakMiB = PeakMiBOfProcess(child);
         ::kill(child, SIGKILL);
         int status = 0;
-        rusage usage{};
-        ::wait4(child, &status, 0, &usage);
-        launch.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-        launch.peakMiB = usage.ru_maxrss / 1024.0;
+        ::waitpid(child, &status, 0);
         return launch;
     }
 
