@@ -26,12 +26,15 @@ QPixmap RenderMainSkin(QSize logicalSize, qreal devicePixelRatio) {
 
 QIcon ProgramIcon() {
     // Drawn once while the application lives (it and its main window both ask for it before
-    // the window shows), from one reading of the source.
+    // the window shows), from one reading of the source. Every size is drawn and handed to the
+    // window system (twice) before the window maps, so only the sizes title bars and task lists
+    // draw it at are made; 128 and 256 cost more than building the rest of the window. Docks
+    // and launchers that want it larger take the scalable icon the desktop entry names.
     static QIcon* drawn = nullptr;
     if (!drawn) {
         drawn = new QIcon;
         QSvgRenderer renderer(QStringLiteral(":/control-panel/korventa-usb-control.svg"));
-        for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) drawn->addPixmap(Render(renderer, QSize(side, side), 1.0));
+        for (int side : {16, 22, 24, 32, 48, 64}) drawn->addPixmap(Render(renderer, QSize(side, side), 1.0));
         qAddPostRoutine([] {
             delete drawn;
             drawn = nullptr;
