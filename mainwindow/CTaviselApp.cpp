@@ -3,10 +3,11 @@
 #include "mainwindow/CTaviselDlg.h"
 #include "mainwindow/SkinArtwork.h"
 
+#include <QTimer>
+
 CTaviselApp::CTaviselApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("korventa-usb-control"));
     setDesktopFileName(QStringLiteral("korventa-usb-control"));
-    setWindowIcon(ProgramIcon());
 }
 
 int CTaviselApp::InitInstance(platform::HidBackend& backend, sim::ProgramHid* hid) {
@@ -18,6 +19,9 @@ int CTaviselApp::InitInstance(platform::HidBackend& backend, sim::ProgramHid* hi
                 Qt::QueuedConnection);
         });
     }
+    // The icon is drawn once the window is on its way to the screen: window managers take a
+    // later icon as they take the first, and drawing it first only delays the window.
+    QTimer::singleShot(0, this, [] { setWindowIcon(ProgramIcon()); });
     dialog.exec();
     if (hid) hid->setTraceFailureHandler(nullptr);
     return 0;

@@ -87,7 +87,6 @@ void CTaviselDlg::OnInitDialog() {
     dpiY = logicalDpiY();
     g_pMainDlg = this;
 
-    setWindowIcon(ProgramIcon());
     const QScreen* screen = QGuiApplication::primaryScreen();
     move(screen ? screen->geometry().topLeft() : QPoint(0, 0));
     setFixedSize(scaleX(kDesignWidth), scaleY(kDesignHeight));
