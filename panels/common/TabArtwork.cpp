@@ -7,6 +7,9 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -72,9 +75,7 @@ void DrawGlyph(QPainter& p, TabGlyph glyph, const QRectF& box, const QColor& col
     }
 }
 
-}  // namespace
-
-QImage TabImage(TabGlyph glyph, const char* caption, QSize size, bool chosen) {
+QImage DrawTabImage(TabGlyph glyph, const char* caption, QSize size, bool chosen) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(kPageBackColour);
     QPainter p(&image);
@@ -97,6 +98,19 @@ QImage TabImage(TabGlyph glyph, const char* caption, QSize size, bool chosen) {
         p.drawPolygon(triangle);
     }
     return image;
+}
+
+}  // namespace
+
+QImage TabImage(TabGlyph glyph, const char* caption, QSize size, bool chosen) {
+    // A model panel is built at every pick of a converter and draws all its tabs; the few
+    // images there are are drawn once and shared (the drawing is most of the panel's making).
+    using Key = std::tuple<TabGlyph, std::string, int, int, bool>;
+    static std::map<Key, QImage> drawn;
+    const Key key{glyph, caption, size.width(), size.height(), chosen};
+    auto it = drawn.find(key);
+    if (it == drawn.end()) it = drawn.emplace(key, DrawTabImage(glyph, caption, size, chosen)).first;
+    return it->second;
 }
 
 QSize TabButtonSize(QSize imageSize, double pixelRatio) {

@@ -15,7 +15,8 @@ enum class TabGlyph {
 
 // A tab image of `size` pixels. At rest glyph and caption are grey; chosen, the glyph is
 // green and a small white triangle points down below the caption. Pure black, the tab
-// buttons' transparent colour, does not occur in the image.
+// buttons' transparent colour, does not occur in the image. Each image is drawn once and
+// shared by every later call (GUI thread only).
 QImage TabImage(TabGlyph glyph, const char* caption, QSize size, bool chosen);
 
 // The size, in the widget's units, of a tab button that shows its image pixel for pixel on a
