@@ -1,12 +1,12 @@
 #include "platform/hid/SimulatedBackend.h"
 
+#include "platform/NoTimerSlack.h"
 #include "platform/hid/TimedHidHandle.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 
-#include <sys/prctl.h>
 
 namespace platform {
 
@@ -19,21 +19,10 @@ namespace {
 // (the write handle of a pair) does not grow without end.
 constexpr size_t kQueuedReportsMax = 64;
 
-// A simulated link delay stands for a hardware interrupt, which comes on time; a timed wait
-// of a normal thread may end up to the timer slack (50 us) late. The waits of the simulated
-// link run with no slack, so that the simulated full-speed link costs what the real one does.
-class NoTimerSlack {
-public:
-    NoTimerSlack() : saved_(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)) { ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0); }
-    ~NoTimerSlack() {
-        if (saved_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_), 0, 0, 0);
-    }
-    NoTimerSlack(const NoTimerSlack&) = delete;
-    NoTimerSlack& operator=(const NoTimerSlack&) = delete;
-
-private:
-    long saved_;
-};
+// A simulated link delay stands for a hardware interrupt, which comes on time: the waits of
+// the simulated link run with no timer slack, so that the simulated full-speed link costs
+// what the real one does.
+using platform::NoTimerSlack;
 
 // The input reports waiting for one open handle (every open handle of an interface gets
 // its own copy of each input report, as the kernel does).
