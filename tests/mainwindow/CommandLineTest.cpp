@@ -60,8 +60,8 @@ TEST(ControlPanelCommandLine, ExitStatusAndMessageOfEachCommandLine) {
         EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\n" << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\n" << run.err;
-        if (c.status == 1) EXPECT_EQ(run.err, noDisplay) << line;  // one line, nothing else
-        if (c.status != 2) EXPECT_EQ(run.err.find("Usage"), std::string::npos) << line;
+        if (c.status == 1) { EXPECT_EQ(run.err, noDisplay) << line; }  // one line, nothing else
+        if (c.status != 2) { EXPECT_EQ(run.err.find("Usage"), std::string::npos) << line; }
     }
 }
 

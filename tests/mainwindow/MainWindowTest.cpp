@@ -152,6 +152,6 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
             SCOPED_TRACE(testing::Message() << "device " << k << " tab " << tab);
             EXPECT_EQ(ControlsWithoutName(panel), std::vector<std::string>{});
         }
-        if (!panel) EXPECT_EQ(ControlsWithoutName(window().currentPanel), std::vector<std::string>{});
+        if (!panel) { EXPECT_EQ(ControlsWithoutName(window().currentPanel), std::vector<std::string>{}); }
     }
 }

@@ -54,7 +54,7 @@ TEST(TabImagesAtTheScreensScale, KV4470) {
     panel.show();
     ExpectTabs(panel, {{{76, 34}, {50, 75}}, {{152, 32}, {100, 75}}, {{275, 30}, {55, 75}},
                        {{360, 34}, {85, 75}}, {{480, 30}, {55, 75}}});
-    if (ScaleFactor() == 1.5) EXPECT_EQ(panel.tabButton(2)->pos() * 1.5, QPoint(228, 48));
+    if (ScaleFactor() == 1.5) { EXPECT_EQ(panel.tabButton(2)->pos() * 1.5, QPoint(228, 48)); }
 }
 
 TEST(TabImagesAtTheScreensScale, KV6581) {
