@@ -135,29 +135,24 @@ void RunName(Session& session) {
         session.fail(ExitStatus::Usage, error);
         return;
     }
-    if (!session.scan()) return;
-    const auto targets = session.targets(true, [](uint16_t) { return true; });
-    if (!targets) return;
     ConverterAccess& access = session.access();
     const std::string staged = ConverterAccess::StagedName(name);
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    session.forEachConverter(true, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
         access.sendName(name);
         if (!access.refresh()) {
             session.finish(entry, ExitStatus::NoAnswer, "the converter does not answer after the name was sent");
-            continue;
+            return;
         }
         entry["name"] = access.name();
         if (access.name() != staged) {
             entry["pc-control"] = false;
             session.finish(entry, ExitStatus::Refuses,
                            std::string("the converter did not take the name: ") + kDipSwitchMessage);
-            continue;
+            return;
         }
-        session.print(Session::Describe(*c) + ": name " + (staged.empty() ? "cleared" : "\"" + staged + "\""));
+        session.print(Session::Describe(c) + ": name " + (staged.empty() ? "cleared" : "\"" + staged + "\""));
         session.finish(entry, ExitStatus::Done);
-    }
+    });
 }
 
 void RunCustom(Session& session) {
@@ -166,45 +161,35 @@ void RunCustom(Session& session) {
         session.fail(ExitStatus::Usage, "the custom setting is 1 or 2, not '" + slotText + "'");
         return;
     }
-    if (!session.scan()) return;
-    const auto targets = session.targets(false, [](uint16_t) { return true; });
-    if (!targets) return;
     ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    session.forEachConverter(false, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
         if (!access.hasApplyAll()) {
-            session.finish(entry, ExitStatus::Usage, "the " + c->modelName + " has no custom settings");
-            continue;
+            session.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no custom settings");
+            return;
         }
         if (!access.saveToCustom(slotText == "1" ? 1 : 2)) {
             session.finish(entry, ExitStatus::NoAnswer, "the converter does not answer");
-            continue;
+            return;
         }
-        session.print(Session::Describe(*c) + ": settings kept as custom setting " + slotText);
+        session.print(Session::Describe(c) + ": settings kept as custom setting " + slotText);
         session.finish(entry, ExitStatus::Done);
-    }
+    });
 }
 
 void RunDefaults(Session& session) {
-    if (!session.scan()) return;
-    const auto targets = session.targets(false, [](uint16_t) { return true; });
-    if (!targets) return;
     ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    session.forEachConverter(false, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
         if (!access.hasApplyAll()) {
-            session.finish(entry, ExitStatus::Usage, "the " + c->modelName + " has no Load Defaults");
-            continue;
+            session.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no Load Defaults");
+            return;
         }
         std::vector<uint8_t> defaults;
         access.loadDefaults(&defaults);
         std::vector<ExpectedSetting> expected;
-        for (const SettingKey& key : SettingKeys(c->model)) expected.push_back({&key, ShownRow(key, defaults.data())});
+        for (const SettingKey& key : SettingKeys(c.model)) expected.push_back({&key, ShownRow(key, defaults.data())});
         std::string error;
         const ExitStatus status = ReadBack(session, expected, entry, error);
-        if (status == ExitStatus::Done) session.print(Session::Describe(*c) + ": defaults loaded");
+        if (status == ExitStatus::Done) session.print(Session::Describe(c) + ": defaults loaded");
         session.finish(entry, status, error);
-    }
+    });
 }

@@ -25,84 +25,73 @@ std::string WrongModel(const ConverterInfo& c, uint16_t fileModel) {
     return "the file holds " + ConverterAccess::ModelNameOf(fileModel) + " settings, not " + c.modelName + " settings";
 }
 
+// Load and check look at a converter only when it is of the file's model.
+Session::ConverterCheck OfFileModel(Session& session, const std::string& file, uint16_t model, const char* more) {
+    return [&session, &file, model, more](const ConverterInfo& c, nlohmann::json& entry) {
+        entry["file"] = file;
+        if (c.model == model) return true;
+        session.finish(entry, ExitStatus::FileError, WrongModel(c, model) + more);
+        return false;
+    };
+}
+
 }  // namespace
 
 void RunSave(Session& session) {
     const std::string& file = session.options().words.front();
-    if (!session.scan()) return;
-    const auto targets = session.targets(true, [](uint16_t) { return true; });
-    if (!targets) return;
     ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    session.forEachConverter(true, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
         if (!access.hasSettingsFile()) {
-            session.finish(entry, ExitStatus::Usage, "the " + c->modelName + " has no settings file");
-            continue;
+            session.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no settings file");
+            return;
         }
         const FileResult saved = access.saveSettingsFile(file);
         entry["file"] = file;
         if (!saved.ok) {
             session.finish(entry, ExitStatus::FileError, "cannot save " + file + ": " + saved.reason);
-            continue;
+            return;
         }
-        session.print(Session::Describe(*c) + ": settings saved in " + file);
+        session.print(Session::Describe(c) + ": settings saved in " + file);
         session.finish(entry, ExitStatus::Done);
-    }
+    });
 }
 
 void RunLoad(Session& session) {
     const std::string& file = session.options().words.front();
     const auto model = FileModel(session, file);
-    if (!model || !session.scan()) return;
-    const auto targets = session.targets(false, [&](uint16_t m) { return m == *model; });
-    if (!targets) return;
+    if (!model) return;
     ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        entry["file"] = file;
-        if (c->model != *model) {
-            session.finish(entry, ExitStatus::FileError, WrongModel(*c, *model) + "; nothing was sent");
-            continue;
-        }
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    const auto load = [&](const ConverterInfo& c, nlohmann::json& entry) {
         const FileResult loaded = access.loadSettingsFile(file);
         if (!loaded.ok) {
             session.finish(entry, ExitStatus::FileError, "cannot load " + file + ": " + loaded.reason);
-            continue;
+            return;
         }
-        const std::vector<ExpectedSetting> expected = FileSettings(c->model, access.record());
+        const std::vector<ExpectedSetting> expected = FileSettings(c.model, access.record());
         access.applyAll();
         std::string error;
         const ExitStatus status = ReadBack(session, expected, entry, error);
-        if (status == ExitStatus::Done) session.print(Session::Describe(*c) + ": settings loaded from " + file);
+        if (status == ExitStatus::Done) session.print(Session::Describe(c) + ": settings loaded from " + file);
         session.finish(entry, status, error);
-    }
+    };
+    session.forEachConverter(false, [&](uint16_t m) { return m == *model; }, load,
+                             OfFileModel(session, file, *model, "; nothing was sent"));
 }
 
 void RunCheck(Session& session) {
     const std::string& file = session.options().words.front();
     const auto model = FileModel(session, file);
-    if (!model || !session.scan()) return;
-    const auto targets = session.targets(false, [&](uint16_t m) { return m == *model; });
-    if (!targets) return;
+    if (!model) return;
     ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        entry["file"] = file;
-        if (c->model != *model) {
-            session.finish(entry, ExitStatus::FileError, WrongModel(*c, *model));
-            continue;
-        }
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    const auto compare = [&](const ConverterInfo& c, nlohmann::json& entry) {
         const std::vector<uint8_t> device(access.record(), access.record() + access.recordSize());
         const FileResult loaded = access.loadSettingsFile(file);
         if (!loaded.ok) {
             session.finish(entry, ExitStatus::FileError, "cannot read " + file + ": " + loaded.reason);
-            continue;
+            return;
         }
         nlohmann::json differs = nlohmann::json::array();
-        for (const ExpectedSetting& wanted : FileSettings(c->model, access.record())) {
+        for (const ExpectedSetting& wanted : FileSettings(c.model, access.record())) {
             const int actual = ShownRow(*wanted.key, device.data());
             if (actual == wanted.row) continue;
             const auto text = [&](const uint8_t* record, int row) {
@@ -113,11 +102,13 @@ void RunCheck(Session& session) {
             differs.push_back({{"key", wanted.key->key},
                                {"device", {{"row", actual}, {"text", deviceText}}},
                                {"file", {{"row", wanted.row}, {"text", fileText}}}});
-            session.print(Session::Describe(*c) + ": " + wanted.key->key + " is " + deviceText + ", the file has " +
+            session.print(Session::Describe(c) + ": " + wanted.key->key + " is " + deviceText + ", the file has " +
                           fileText);
         }
         entry["differs"] = differs;
-        if (differs.empty()) session.print(Session::Describe(*c) + ": matches " + file);
+        if (differs.empty()) session.print(Session::Describe(c) + ": matches " + file);
         session.finish(entry, differs.empty() ? ExitStatus::Done : ExitStatus::Differs);
-    }
+    };
+    session.forEachConverter(false, [&](uint16_t m) { return m == *model; }, compare,
+                             OfFileModel(session, file, *model, ""));
 }

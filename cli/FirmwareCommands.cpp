@@ -34,12 +34,18 @@ const ConverterInfo* SelectDevice(Session& session, FirmwareAccess& firmware, st
     return targets && !targets->empty() ? targets->front() : nullptr;
 }
 
-bool OpenDevice(Session& session, FirmwareAccess& firmware, const ConverterInfo& device, nlohmann::json& entry) {
+// The device chosen and opened, with its JSON entry in `entry`. Null when either failed
+// (reported).
+const ConverterInfo* OpenChosenDevice(Session& session, FirmwareAccess& firmware, std::vector<ConverterInfo>& devices,
+                                      nlohmann::json& entry) {
+    const ConverterInfo* device = SelectDevice(session, firmware, devices);
+    if (!device) return nullptr;
+    entry = Session::Entry(*device);
     OpenFailure failure;
-    if (firmware.open(device.path, failure)) return true;
+    if (firmware.open(device->path, failure)) return device;
     session.finish(entry, failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter,
                    "the converter " + Session::OpenFailureText(failure));
-    return false;
+    return nullptr;
 }
 
 // Ctrl-C arms at the first report that changes the converter.
@@ -89,10 +95,9 @@ ExitStatus StatusOf(UpgradeEnd end) {
 void RunVersions(Session& session) {
     FirmwareAccess firmware(session.access().backend());
     std::vector<ConverterInfo> devices;
-    const ConverterInfo* device = SelectDevice(session, firmware, devices);
+    nlohmann::json entry;
+    const ConverterInfo* device = OpenChosenDevice(session, firmware, devices, entry);
     if (!device) return;
-    nlohmann::json entry = Session::Entry(*device);
-    if (!OpenDevice(session, firmware, *device, entry)) return;
     const FirmwareAccess::Versions versions = firmware.queryVersions();
     firmware.close();
     entry["mcu"] = versions.mcu ? nlohmann::json(*versions.mcu) : nlohmann::json(nullptr);
@@ -122,10 +127,9 @@ void RunUpgrade(Session& session) {
     }
     FirmwareAccess firmware(session.access().backend());
     std::vector<ConverterInfo> devices;
-    const ConverterInfo* device = SelectDevice(session, firmware, devices);
+    nlohmann::json entry;
+    const ConverterInfo* device = OpenChosenDevice(session, firmware, devices, entry);
     if (!device) return;
-    nlohmann::json entry = Session::Entry(*device);
-    if (!OpenDevice(session, firmware, *device, entry)) return;
 
     int64_t total = 0;
     for (const PackageImage& image : summary.images) total += image.size;

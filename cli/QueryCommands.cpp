@@ -60,13 +60,8 @@ void RunList(Session& session) {
 }
 
 void RunStatus(Session& session) {
-    if (!session.scan()) return;
-    const auto targets = session.targets(true, AnyModel);
-    if (!targets) return;
     ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    session.forEachConverter(true, AnyModel, [&](const ConverterInfo&, nlohmann::json& entry) {
         entry["name"] = access.name();
         session.print("Custom Name: " + access.shownName());
         nlohmann::json readOuts = nlohmann::json::array();
@@ -82,30 +77,30 @@ void RunStatus(Session& session) {
         const uint8_t* record = access.record();
         entry["record"] = std::vector<int>(record, record + access.recordSize());
         session.finish(entry, ExitStatus::Done);
-    }
+    });
 }
 
 void RunGet(Session& session) {
-    if (!session.scan()) return;
-    const auto targets = session.targets(true, AnyModel);
-    if (!targets) return;
     ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        std::vector<const SettingKey*> keys;
+    // The keys asked for are known to the converter's model before it is opened.
+    std::vector<const SettingKey*> keys;
+    const auto findKeys = [&](const ConverterInfo& c, nlohmann::json& entry) {
+        keys.clear();
         for (const std::string& word : session.options().words) {
-            const SettingKey* key = FindSettingKey(c->model, word);
+            const SettingKey* key = FindSettingKey(c.model, word);
             if (!key) {
                 session.finish(entry, ExitStatus::Usage,
-                               "the " + c->modelName + " has no key '" + word + "' (korventa keys " + c->modelName +
+                               "the " + c.modelName + " has no key '" + word + "' (korventa keys " + c.modelName +
                                    " lists them)");
-                return;
+                return false;
             }
             keys.push_back(key);
         }
         if (keys.empty())
-            for (const SettingKey& key : SettingKeys(c->model)) keys.push_back(&key);
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+            for (const SettingKey& key : SettingKeys(c.model)) keys.push_back(&key);
+        return true;
+    };
+    const auto show = [&](const ConverterInfo&, nlohmann::json& entry) {
         nlohmann::json settings = nlohmann::json::object();
         for (const SettingKey* key : keys) {
             std::string plain;
@@ -114,7 +109,8 @@ void RunGet(Session& session) {
         }
         entry["settings"] = settings;
         session.finish(entry, ExitStatus::Done);
-    }
+    };
+    session.forEachConverter(true, AnyModel, show, findKeys);
 }
 
 void RunKeys(Session& session) {

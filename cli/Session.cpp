@@ -110,6 +110,19 @@ std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
     return chosen;
 }
 
+void Session::forEachConverter(bool single, const std::function<bool(uint16_t)>& modelFits, const ConverterWork& work,
+                               const ConverterCheck& check) {
+    if (!scan()) return;
+    const auto chosen = targets(single, modelFits);
+    if (!chosen) return;
+    for (const ConverterInfo* converter : *chosen) {
+        nlohmann::json entry = Entry(*converter);
+        if (check && !check(*converter, entry)) continue;
+        if (openAndRead(*converter, entry) != ExitStatus::Done) continue;
+        work(*converter, entry);
+    }
+}
+
 ExitStatus Session::openAndRead(const ConverterInfo& converter, nlohmann::json& entry) {
     OpenFailure failure;
     if (!access_.open(converter.number, failure)) {

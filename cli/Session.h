@@ -39,6 +39,17 @@ public:
     // The JSON object of a converter: number, model, path.
     static nlohmann::json Entry(const ConverterInfo& converter);
 
+    // What a command does to one converter, given its JSON entry; and a look at a converter
+    // before it is opened, which may finish the entry itself and return false to pass it by.
+    using ConverterWork = std::function<void(const ConverterInfo&, nlohmann::json& entry)>;
+    using ConverterCheck = std::function<bool(const ConverterInfo&, nlohmann::json& entry)>;
+
+    // The course most commands take: scan, choose the converters (as targets() does), and one
+    // after the other check each (when `check` is given), open it, read its state and hand it
+    // to `work`. A converter that cannot be opened or read is finished with its status.
+    void forEachConverter(bool single, const std::function<bool(uint16_t)>& modelFits, const ConverterWork& work,
+                          const ConverterCheck& check = {});
+
     // Opens the converter and reads its state. On failure sets the entry's status and error,
     // reports it, and returns the status; Done otherwise.
     ExitStatus openAndRead(const ConverterInfo& converter, nlohmann::json& entry);
