@@ -2,6 +2,12 @@
 // started as a process of its own on a private Xvfb display until its window is mapped: wall
 // time from launch to the map, CPU time and peak memory of the process by then. The counters
 // are the medians of the runs and the ratios panel / bare dialog.
+//
+// Twice: with a D-Bus session bus of the benchmark's own, as a desktop session has one, and
+// with none, as over `ssh -X`. Qt's accessibility bridge connects to the session bus when a
+// program's first widget gets a text or a name: for the panel that is before its window maps,
+// for the bare dialog (which names nothing) after. With no bus, libdbus first tries to start
+// one (dbus-launch) in each program.
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +20,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,7 +113,12 @@ public:
         if (child == 0) {
             ::setenv("DISPLAY", name_.c_str(), 1);
             ::unsetenv("QT_QPA_PLATFORM");
-            for (const auto& assignment : environment) ::putenv(const_cast<char*>(assignment.c_str()));
+            for (const auto& assignment : environment) {
+                if (assignment.find('=') == std::string::npos)
+                    ::unsetenv(assignment.c_str());  // a name alone: not set at all
+                else
+                    ::putenv(const_cast<char*>(assignment.c_str()));
+            }
             const int null = ::open("/dev/null", 1);
             ::dup2(null, 1);
             ::dup2(null, 2);
@@ -151,12 +164,54 @@ private:
     xcb_window_t root_ = 0;
 };
 
+// A D-Bus session bus for the programs this benchmark starts (dbus-daemon, until the end).
+class PrivateSessionBus {
+public:
+    PrivateSessionBus() {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // The daemon prints its address on one line once it listens.
+        pollfd ready{out[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&ready, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') address_ += c;
+        ::close(out[0]);
+        if (c != '\n') address_.clear();
+    }
+    ~PrivateSessionBus() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    // Empty when no bus could be started.
+    const std::string& address() const { return address_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void BM_StartupAgainstBareDialog(benchmark::State& state) {
+void RunAgainstBareDialog(benchmark::State& state, bool sessionBus) {
     PrivateDisplay display;
     if (!display.ready()) {
         state.SkipWithError("no Xvfb display could be started");
@@ -164,7 +219,16 @@ void BM_StartupAgainstBareDialog(benchmark::State& state) {
     }
     const std::vector<std::string> panel = {KORVENTA_CONTROL_PANEL, "--simulate"};
     const std::vector<std::string> bare = {KORVENTA_BARE_DIALOG};
-    const std::vector<std::string> environment = {"QT_SCALE_FACTOR=1"};
+    std::vector<std::string> environment = {"QT_SCALE_FACTOR=1", "DBUS_SESSION_BUS_ADDRESS"};
+    std::optional<PrivateSessionBus> bus;
+    if (sessionBus) {
+        bus.emplace();
+        if (bus->address().empty()) {
+            state.SkipWithError("no D-Bus session bus could be started (dbus-daemon)");
+            return;
+        }
+        environment.back() = "DBUS_SESSION_BUS_ADDRESS=" + bus->address();
+    }
     display.run(bare, environment);  // the first start of all reads the libraries from disk
     display.run(panel, environment);
     std::vector<double> wall[2], cpu[2], peak[2];
@@ -195,7 +259,12 @@ void BM_StartupAgainstBareDialog(benchmark::State& state) {
     state.counters["bare_peak_MiB"] = Median(peak[1]);
     state.counters["peak_extra_MiB"] = Median(peak[0]) - Median(peak[1]);
 }
+
+void BM_StartupAgainstBareDialog(benchmark::State& state) { RunAgainstBareDialog(state, true); }
 BENCHMARK(BM_StartupAgainstBareDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+void BM_StartupWithoutSessionBus(benchmark::State& state) { RunAgainstBareDialog(state, false); }
+BENCHMARK(BM_StartupWithoutSessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }  // namespace
 
