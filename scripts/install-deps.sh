@@ -8,7 +8,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev llvm
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei libxcb1-dev
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei libxcb1-dev dbus-daemon
   scdoc dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
 )
 missing=()
