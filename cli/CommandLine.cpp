@@ -145,12 +145,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // Only the command named is built with its options (each one costs CLI11 an App of its
     // own, a good part of korventa's start-up); the others are built when none is named, to be
     // listed or to say which words would have been right.
-    const auto named = std::find_if(std::begin(kCommands), std::end(kCommands), [&rest](const Command& command) {
-        const auto word = std::find_if(rest.begin(), rest.end(), [](const std::string& arg) {
-            return arg == "--" || arg.empty() || arg[0] != '-';
-        });
-        return word != rest.end() && *word == command.name;
-    });
+    const auto word = std::find_if(rest.begin(), rest.end(),
+                                   [](const std::string& arg) { return arg == "--" || arg.empty() || arg[0] != '-'; });
+    const auto named = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const Command& command) { return word != rest.end() && *word == command.name; });
     for (const Command& command : kCommands) {
         if (named != std::end(kCommands) && &command != &*named) continue;
         CLI::App* sub = app.add_subcommand(command.name, command.description);

@@ -25,11 +25,11 @@ QPixmap RenderMainSkin(QSize logicalSize, qreal devicePixelRatio) {
 }
 
 QIcon ProgramIcon() {
-    // Drawn once while the application lives (it and its main window both ask for it before
-    // the window shows), from one reading of the source. Every size is drawn and handed to the
-    // window system (twice) before the window maps, so only the sizes title bars and task lists
-    // draw it at are made; 128 and 256 cost more than building the rest of the window. Docks
-    // and launchers that want it larger take the scalable icon the desktop entry names.
+    // Drawn once while the application lives (the application's icon and the About box's
+    // picture), from one reading of the source. Qt converts every size and hands it to the
+    // window system twice per window, so only the sizes title bars and task lists draw it at
+    // are made; 128 and 256 cost more than building the rest of the main window. Docks and
+    // launchers that want it larger take the scalable icon the desktop entry names.
     static QIcon* drawn = nullptr;
     if (!drawn) {
         drawn = new QIcon;

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <deque>
 
-
 namespace platform {
 
 using Clock = std::chrono::steady_clock;
@@ -18,11 +17,6 @@ namespace {
 // hidraw node does for each open file (HIDRAW_BUFFER_SIZE). A handle that is never read
 // (the write handle of a pair) does not grow without end.
 constexpr size_t kQueuedReportsMax = 64;
-
-// A simulated link delay stands for a hardware interrupt, which comes on time: the waits of
-// the simulated link run with no timer slack, so that the simulated full-speed link costs
-// what the real one does.
-using platform::NoTimerSlack;
 
 // The input reports waiting for one open handle (every open handle of an interface gets
 // its own copy of each input report, as the kernel does).
@@ -143,6 +137,8 @@ private:
         // still sleeps for the timer slack (50 us), more than the whole exchange costs.
         // The device has the report when the link is done with it, however late the writing
         // thread wakes after that: its replies are timed from then, as a device's are.
+        // A link delay stands for a hardware interrupt, which comes on time: the simulated
+        // link's waits run with no timer slack, so that it costs what the real link does.
         Clock::time_point received = Clock::now();
         {
             std::unique_lock lock(queue_->mutex);
