@@ -1,18 +1,24 @@
 #include "mainwindow/SkinArtwork.h"
 
 #include <QCoreApplication>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImage>
+#include <QImageReader>
 
 namespace {
 
-QPixmap Render(QSvgRenderer& renderer, QSize logicalSize, qreal ratio) {
-    QPixmap pixmap(logicalSize * ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
-    painter.end();
+// The SVG image reader stretches the drawing to the size asked for, as the skin wants. Reading
+// through it rather than linking the SVG library keeps that library out of the program's start:
+// it is loaded with its image plugin when the window is first painted, after the window shows.
+QPixmap Render(const QString& source, QSize logicalSize, qreal ratio) {
+    QImageReader reader(source, "svg");
+    reader.setScaledSize(logicalSize * ratio);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        // No SVG plugin or an unreadable source: a transparent picture rather than a crash.
+        image = QImage(logicalSize * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
@@ -20,21 +26,20 @@ QPixmap Render(QSvgRenderer& renderer, QSize logicalSize, qreal ratio) {
 }  // namespace
 
 QPixmap RenderMainSkin(QSize logicalSize, qreal devicePixelRatio) {
-    QSvgRenderer renderer(QStringLiteral(":/control-panel/skin-main.svg"));
-    return Render(renderer, logicalSize, devicePixelRatio);
+    return Render(QStringLiteral(":/control-panel/skin-main.svg"), logicalSize, devicePixelRatio);
 }
 
 QIcon ProgramIcon() {
     // Drawn once while the application lives (the application's icon and the About box's
-    // picture), from one reading of the source. Qt converts every size and hands it to the
-    // window system twice per window, so only the sizes title bars and task lists draw it at
-    // are made; 128 and 256 cost more than building the rest of the main window. Docks and
-    // launchers that want it larger take the scalable icon the desktop entry names.
+    // picture). Qt converts every size and hands it to the window system twice per window, so
+    // only the sizes title bars and task lists draw it at are made; 128 and 256 cost more than
+    // building the rest of the main window. Docks and launchers that want it larger take the
+    // scalable icon the desktop entry names.
     static QIcon* drawn = nullptr;
     if (!drawn) {
         drawn = new QIcon;
-        QSvgRenderer renderer(QStringLiteral(":/control-panel/korventa-usb-control.svg"));
-        for (int side : {16, 22, 24, 32, 48, 64}) drawn->addPixmap(Render(renderer, QSize(side, side), 1.0));
+        for (int side : {16, 22, 24, 32, 48, 64})
+            drawn->addPixmap(Render(QStringLiteral(":/control-panel/korventa-usb-control.svg"), QSize(side, side), 1.0));
         qAddPostRoutine([] {
             delete drawn;
             drawn = nullptr;

@@ -6,6 +6,7 @@
 # - lintian finds no error in it (its warnings and notes are shown);
 # - both desktop entries pass desktop-file-validate without a hint, the metainfo passes
 #   appstreamcli validate --no-net, the MIME type builds a database that knows *.fpk;
+# - the package depends on the Qt plugins the programs load at run time (platforms, SVG images);
 # - each program, run from the unpacked package, prints "<program> <version>" for --version;
 # - cmake --install installs the same files (under its prefix, the udev rules in
 #   /etc/udev/rules.d), and the uninstall target takes every one of them away.
@@ -39,6 +40,10 @@ fi
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q 'conffiles$' &&
   fail "conffiles" "the package has configuration files, which outlive its removal"
 grep -q '^/etc/' "$work/packaged" && fail "etc" "the package installs into /etc"
+depends=$(dpkg-deb -f "$deb" Depends)
+for plugins in qt6-qpa-plugins libqt6svg6; do
+  grep -qE "(^|, )$plugins( |,|$)" <<<"$depends" || fail "depends" "Depends lacks $plugins: $depends"
+done
 
 lintian --fail-on error --display-info "$deb" >"$work/lintian" 2>&1 || fail "lintian" "lintian found errors"
 grep -v '^running with root' "$work/lintian" | sed 's/^/lintian: /'
