@@ -79,7 +79,7 @@ void CTaviselDlg::createControls() {
 }
 
 void CTaviselDlg::OnInitDialog() {
-    buildSystemMenu();
+    addSystemMenuShortcut();
 
     // Qt scales for the screen by the device pixel ratio; the logical dpi is what the
     // design values are turned into pixels with (96 unless the system asks for more).
@@ -129,20 +129,27 @@ void CTaviselDlg::placeControls() {
     panelFrame_->hide();
 }
 
-void CTaviselDlg::buildSystemMenu() {
-    systemMenu_ = new QMenu(this);
-    systemMenu_->addAction(QStringLiteral("Minimize"), this, [this] { showMinimized(); });
-    systemMenu_->addAction(QStringLiteral("Close"), this, [this] { close(); });
-    systemMenu_->addSeparator();
-    QAction* about = systemMenu_->addAction(QStringLiteral("关于 Tavisel(&A)..."), this, &CTaviselDlg::OnAbout);
-    about->setObjectName(QStringLiteral("aboutItem"));
-    // The keyboard road to the menu, as with a window that has a caption.
+// Nobody needs the menu before the window shows, and building it holds up the start.
+QMenu* CTaviselDlg::systemMenu() {
+    if (!systemMenu_) {
+        systemMenu_ = new QMenu(this);
+        systemMenu_->addAction(QStringLiteral("Minimize"), this, [this] { showMinimized(); });
+        systemMenu_->addAction(QStringLiteral("Close"), this, [this] { close(); });
+        systemMenu_->addSeparator();
+        QAction* about = systemMenu_->addAction(QStringLiteral("关于 Tavisel(&A)..."), this, &CTaviselDlg::OnAbout);
+        about->setObjectName(QStringLiteral("aboutItem"));
+    }
+    return systemMenu_;
+}
+
+// The keyboard road to the menu, as with a window that has a caption.
+void CTaviselDlg::addSystemMenuShortcut() {
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(shortcut, &QShortcut::activated, this,
             [this] { showSystemMenu(mapToGlobal(QPoint(0, scaleY(kTitleStripHeight)))); });
 }
 
-void CTaviselDlg::showSystemMenu(const QPoint& globalPos) { systemMenu_->popup(globalPos); }
+void CTaviselDlg::showSystemMenu(const QPoint& globalPos) { systemMenu()->popup(globalPos); }
 
 void CTaviselDlg::contextMenuEvent(QContextMenuEvent* event) {
     if (event->pos().y() < scaleY(kTitleStripHeight)) {

@@ -47,7 +47,8 @@ public:
 
     // The window's system menu (Minimize, Close, About), which the title strip's context
     // menu and Alt+Space show.
-    QMenu* systemMenu() const { return systemMenu_; }
+    // The window menu (Minimize, Close, About), made the first time it is asked for.
+    QMenu* systemMenu();
 
     QRect panelRect;
     QPointer<QWidget> currentPanel;
@@ -73,7 +74,7 @@ private:
     void OnInitDialog();
     void createControls();
     void placeControls();
-    void buildSystemMenu();
+    void addSystemMenuShortcut();
     void showSystemMenu(const QPoint& globalPos);
     void closeCurrentPanel();
     // Whether the row holds a converter of a model this window knows (such a row gets a button).
