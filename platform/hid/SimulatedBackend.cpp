@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <thread>
 
 namespace platform {
 
@@ -17,6 +18,10 @@ namespace {
 // hidraw node does for each open file (HIDRAW_BUFFER_SIZE). A handle that is never read
 // (the write handle of a pair) does not grow without end.
 constexpr size_t kQueuedReportsMax = 64;
+
+// How long before a delayed reply is due a reader stops sleeping and waits awake: more than a
+// timed wait's wake-up comes late on a busy machine (50 us typical, 130 us now and then).
+constexpr auto kAwakeBeforeReply = std::chrono::microseconds(200);
 
 // The input reports waiting for one open handle (every open handle of an interface gets
 // its own copy of each input report, as the kernel does).
@@ -113,8 +118,18 @@ public:
             }
             if (now >= deadline) return 0;
             if (!queue_->reports.empty() && queue_->reports.front().first < deadline) {
-                NoTimerSlack precise;  // a reply on its way
-                queue_->arrived.wait_until(lock, queue_->reports.front().first);
+                // A reply on its way. It comes when the link says, as a hardware interrupt
+                // does; a timed wait wakes tens of microseconds after its time, so the last
+                // stretch before the reply is spent awake.
+                const auto due = queue_->reports.front().first;
+                if (due - now > kAwakeBeforeReply) {
+                    NoTimerSlack precise;
+                    queue_->arrived.wait_until(lock, due - kAwakeBeforeReply);
+                } else {
+                    lock.unlock();
+                    std::this_thread::yield();
+                    lock.lock();
+                }
             } else {
                 queue_->arrived.wait_until(lock, deadline);
             }
