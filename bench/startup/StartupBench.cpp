@@ -260,11 +260,14 @@ void RunAgainstBareDialog(benchmark::State& state, bool sessionBus) {
     state.counters["peak_extra_MiB"] = Median(peak[0]) - Median(peak[1]);
 }
 
+// 31 pairs each: with 15 the medians moved the ratios by 0.03 from run to run on a busy machine.
+constexpr int kPairs = 31;
+
 void BM_StartupAgainstBareDialog(benchmark::State& state) { RunAgainstBareDialog(state, true); }
-BENCHMARK(BM_StartupAgainstBareDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_StartupAgainstBareDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
 
 void BM_StartupWithoutSessionBus(benchmark::State& state) { RunAgainstBareDialog(state, false); }
-BENCHMARK(BM_StartupWithoutSessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_StartupWithoutSessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
 
 }  // namespace
 
