@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <thread>
 
 namespace platform {
 
@@ -19,9 +18,11 @@ namespace {
 // (the write handle of a pair) does not grow without end.
 constexpr size_t kQueuedReportsMax = 64;
 
-// How long before a delayed reply is due a reader stops sleeping and waits awake: more than a
-// timed wait's wake-up comes late on a busy machine (50 us typical, 130 us now and then).
-constexpr auto kAwakeBeforeReply = std::chrono::microseconds(200);
+// How long before a delayed reply is due a reader stops sleeping and waits awake: about what a
+// timed wait's wake-up comes late (40-60 us typical on a virtual machine). Longer only burns
+// the processor: with every core loaded, a reader spinning 200 us got preempted and handed
+// replies later than one that slept.
+constexpr auto kAwakeBeforeReply = std::chrono::microseconds(80);
 
 // The input reports waiting for one open handle (every open handle of an interface gets
 // its own copy of each input report, as the kernel does).
@@ -126,8 +127,11 @@ public:
                     NoTimerSlack precise;
                     queue_->arrived.wait_until(lock, due - kAwakeBeforeReply);
                 } else {
+                    // Awake means on the processor: a yield would hand it to any other
+                    // runnable thread for a whole time slice on a loaded machine.
                     lock.unlock();
-                    std::this_thread::yield();
+                    while (Clock::now() < due) {
+                    }
                     lock.lock();
                 }
             } else {
