@@ -46,8 +46,7 @@ public:
     void OnAbout();
 
     // The window's system menu (Minimize, Close, About), which the title strip's context
-    // menu and Alt+Space show.
-    // The window menu (Minimize, Close, About), made the first time it is asked for.
+    // menu and Alt+Space show; made the first time it is asked for.
     QMenu* systemMenu();
 
     QRect panelRect;

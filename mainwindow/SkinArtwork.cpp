@@ -14,7 +14,7 @@ QPixmap Render(const QString& source, QSize logicalSize, qreal ratio) {
     reader.setScaledSize(logicalSize * ratio);
     QImage image = reader.read();
     if (image.isNull()) {
-        // No SVG plugin or an unreadable source: a transparent picture rather than a crash.
+        // No SVG plugin or an unreadable source: a transparent picture of the size asked for.
         image = QImage(logicalSize * ratio, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
     }
