@@ -23,6 +23,7 @@ struct HidInterfaceInfo {
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     uint16_t versionNumber = 0;  // HID release number
+    std::string usbPort;  // physical USB port above the hidraw node in sysfs, e.g. "1-1.3"; empty when unknown
 };
 
 enum class HidAccess { ReadWrite, Read, Write, AttributesOnly };
@@ -38,10 +39,29 @@ enum class IoStatus {
 // What read() returns while a write on the same handle is still in progress.
 constexpr int kReadBusy = -2;
 
+// The shortest input report the devices' protocol can use: the report ID and the envelope's
+// two magic bytes. An interface whose capabilities declare less is refused when it is opened.
+constexpr int kShortestUsableInputReport = 3;
+
+// Told what becomes of a write after its caller stopped waiting for it, and of input reports
+// that the handle reads and drops instead of handing them out. Called on the handle's own
+// threads, in the order the events happen, never while a call of the same handle waits on it.
+class HidHandleListener {
+public:
+    virtual ~HidHandleListener() = default;
+    // The write has not completed within its limit; called before write() returns TimedOut.
+    virtual void writeTimedOut(std::span<const uint8_t> report) = 0;
+    // That write has ended after all: it reached the device, or it failed.
+    virtual void lateWriteEnded(std::span<const uint8_t> report, bool reachedDevice) = 0;
+    // An input report (byte 0 the report ID) read while the reply to a late write was dropped.
+    virtual void inputDropped(std::span<const uint8_t> report) = 0;
+};
+
 // An open HID interface. One operation on the device at a time: a read or discard while a write
 // on the same handle is in progress (stuck in the kernel, say) returns at once without touching
-// the device; a write waits for a read on another thread to end its current slice (50 ms at
-// most). inputReportLength() and cancelRead() may be called from any thread at any time.
+// the device; a read or discard while another one is in the device waits for its turn, and a
+// write for the current read's slice to end (50 ms at most). inputReportLength() and
+// cancelRead() may be called from any thread at any time.
 class HidHandle {
 public:
     virtual ~HidHandle() = default;
@@ -71,6 +91,10 @@ public:
     // Makes a read that is blocked on another thread return -1 at once; later reads return
     // -1 as well. Used when the handle is about to be closed.
     virtual void cancelRead() = 0;
+
+    // Hands the handle a listener (kept as long as the handle's threads may call it). False
+    // when the handle has nothing to tell: its writes never outlive their limit.
+    virtual bool setListener(std::shared_ptr<HidHandleListener> /*listener*/) { return false; }
 };
 
 enum class OpenError { None, NotFound, PermissionDenied, Other };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -27,19 +28,47 @@ struct TimedHidHandle::State {
     // being waited for on the writer thread): nothing else may reach the device.
     bool writing = false;
     bool settling = false;  // the write that timed out has ended; its reply is still to be dropped
-    bool reading = false;  // a read or discard is in the device
+    // A read or discard is in the device. Taken by one caller at a time; the others wait for
+    // it (readers) or for its slice to end (the writer).
+    bool reading = false;
     bool callerGaveUp = false;  // the caller of the current write has stopped waiting for it
+    bool tellingTimeOut = false;  // the caller is telling the listener; later news waits for it
     bool stop = false;          // the handle is gone
     unsigned long finished = 0;  // counts finished writes
     int lastResult = 0;
     std::string lastError;
     std::atomic<bool> cancelled{false};
+    std::shared_ptr<HidHandleListener> listener;
 
     void writerLoop();
-    void settleLateWrite();
+    void settleLateWrite(HidHandleListener* listener);
     bool stopped() {
         std::lock_guard lock(mutex);
         return stop;
+    }
+    // Waits (with `lock` held) until the device is free for a read or discard, and takes it;
+    // takes nothing when a write is in progress, the handle is cancelled or `deadline` passed
+    // while another read had the device.
+    enum class Turn { Taken, Busy, Cancelled, Late };
+    Turn takeForReading(std::unique_lock<std::mutex>& lock, std::optional<Clock::time_point> deadline) {
+        for (;;) {
+            if (cancelled) return Turn::Cancelled;
+            if (writing) return Turn::Busy;
+            if (!reading) {
+                reading = true;
+                return Turn::Taken;
+            }
+            if (!deadline)
+                changed.wait(lock);
+            else if (changed.wait_until(lock, *deadline) == std::cv_status::timeout && reading && !writing &&
+                     !cancelled)
+                return Turn::Late;
+        }
+    }
+    void releaseReading() {
+        std::lock_guard lock(mutex);
+        reading = false;
+        changed.notify_all();
     }
 };
 
@@ -48,7 +77,7 @@ struct TimedHidHandle::State {
 // command is sent, so that no read ever takes it for the reply to its own command. The reply is
 // waited for at most as long as a transaction waits for one, counted from the moment the write
 // ended; the next command may go out when it has been dropped or when that time is up.
-void TimedHidHandle::State::settleLateWrite() {
+void TimedHidHandle::State::settleLateWrite(HidHandleListener* listener) {
     const auto ended = Clock::now();
     const auto until = ended + kLateReplyWindow;
     uint8_t scratch[kDiscardBuffer];
@@ -56,7 +85,10 @@ void TimedHidHandle::State::settleLateWrite() {
     // The reply may be among it, but that cannot be told, so one more report is waited for.
     int early = 0;
     int got;
-    while ((got = device->read(scratch, 0)) > 0) ++early;
+    while ((got = device->read(scratch, 0)) > 0) {
+        ++early;
+        if (listener) listener->inputDropped(std::span(scratch, static_cast<size_t>(got)));
+    }
     if (early > 0)
         Trace("dropped %d input report(s) that came while the write that timed out was held up\n", early);
     bool readable = got == 0;
@@ -67,6 +99,7 @@ void TimedHidHandle::State::settleLateWrite() {
         if (readable) {
             got = device->read(scratch, slice);
             if (got > 0) {
+                if (listener) listener->inputDropped(std::span(scratch, static_cast<size_t>(got)));
                 Trace("dropped the reply to the write that had timed out, %lld ms after that write ended\n",
                       static_cast<long long>(
                           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended).count()));
@@ -102,13 +135,19 @@ void TimedHidHandle::State::writerLoop() {
         const int result = device->write(report);
         const std::string error = result < 0 ? device->lastError() : std::string();
         lock.lock();
+        // The caller that gave up tells of it first; what became of the write comes after.
+        changed.wait(lock, [&] { return !tellingTimeOut; });
         if (callerGaveUp && !stop) {
+            const std::shared_ptr<HidHandleListener> told = listener;
+            lock.unlock();
+            if (told) told->lateWriteEnded(report, result >= 0);
+            lock.lock();
             if (result >= 0) {
                 Trace("the write that timed out has reached the device; its reply will be dropped before the next "
                       "command goes out\n");
                 settling = true;
                 lock.unlock();
-                settleLateWrite();
+                settleLateWrite(told.get());
                 lock.lock();
                 settling = false;
             } else {
@@ -123,7 +162,8 @@ void TimedHidHandle::State::writerLoop() {
     }
 }
 
-TimedHidHandle::TimedHidHandle(std::unique_ptr<BlockingHidDevice> device) : state_(std::make_shared<State>()) {
+TimedHidHandle::TimedHidHandle(std::unique_ptr<BlockingHidDevice> device, std::shared_ptr<WriterThreads> lingering)
+    : state_(std::make_shared<State>()), lingering_(std::move(lingering)) {
     state_->device = std::move(device);
 }
 
@@ -136,10 +176,15 @@ TimedHidHandle::~TimedHidHandle() {
         state_->changed.notify_all();
     }
     if (!writer_.joinable()) return;
-    if (writeInFlight || writer_.get_id() == std::this_thread::get_id())
-        writer_.detach();  // the writer closes the device when its write returns
-    else
+    if (writeInFlight || writer_.get_id() == std::this_thread::get_id()) {
+        // The writer closes the device when its write returns.
+        if (lingering_)
+            lingering_->adopt(std::move(writer_));
+        else
+            writer_.detach();
+    } else {
         writer_.join();
+    }
 }
 
 std::optional<int> TimedHidHandle::inputReportLength() const {
@@ -182,6 +227,14 @@ IoStatus TimedHidHandle::write(std::span<const uint8_t> report, std::chrono::mil
     s.changed.notify_all();
     if (!s.changed.wait_for(lock, limit, [&] { return s.finished >= mine; })) {
         s.callerGaveUp = true;
+        if (const auto told = s.listener) {
+            s.tellingTimeOut = true;
+            lock.unlock();
+            told->writeTimedOut(report);
+            lock.lock();
+            s.tellingTimeOut = false;
+            s.changed.notify_all();
+        }
         Trace("the write has not completed within %lld ms; the report stays on its way to the device\n",
               static_cast<long long>(limit.count()));
         return IoStatus::TimedOut;
@@ -200,10 +253,13 @@ int TimedHidHandle::read(std::span<uint8_t> buffer, std::chrono::milliseconds li
     const auto deadline = Clock::now() + (forever ? std::chrono::milliseconds(0) : limit);
     for (;;) {
         {
-            std::lock_guard lock(s.mutex);
-            if (s.cancelled) return -1;
-            if (s.writing) return kReadBusy;
-            s.reading = true;
+            std::unique_lock lock(s.mutex);
+            switch (s.takeForReading(lock, forever ? std::nullopt : std::optional(deadline))) {
+            case State::Turn::Taken: break;
+            case State::Turn::Busy: return kReadBusy;
+            case State::Turn::Cancelled: return -1;
+            case State::Turn::Late: return 0;  // another read had the device all this time
+            }
         }
         int slice = kReadSliceMs;
         if (!forever) {
@@ -211,11 +267,7 @@ int TimedHidHandle::read(std::span<uint8_t> buffer, std::chrono::milliseconds li
             slice = static_cast<int>(std::clamp<long long>(left, 0, kReadSliceMs));
         }
         const int got = s.device->read(buffer, slice);
-        {
-            std::lock_guard lock(s.mutex);
-            s.reading = false;
-            s.changed.notify_all();
-        }
+        s.releaseReading();
         if (got != 0) return got < 0 ? -1 : got;
         if (!forever && Clock::now() >= deadline) return 0;
     }
@@ -225,22 +277,31 @@ bool TimedHidHandle::discardPendingInput() {
     State& s = *state_;
     if (!s.device) return false;
     {
-        std::lock_guard lock(s.mutex);
-        if (s.writing) return false;
-        s.reading = true;
+        // Waits for a read on another thread to end its slice, as a write does.
+        std::unique_lock lock(s.mutex);
+        if (s.takeForReading(lock, std::nullopt) != State::Turn::Taken) return false;
     }
     uint8_t scratch[kDiscardBuffer];
-    int dropped = 0;
-    while (s.device->read(scratch, 0) > 0) ++dropped;
-    std::lock_guard lock(s.mutex);
-    s.reading = false;
-    s.changed.notify_all();
+    while (s.device->read(scratch, 0) > 0) {
+    }
+    s.releaseReading();
     return true;
 }
 
 void TimedHidHandle::cancelRead() {
-    state_->cancelled = true;
-    if (state_->device) state_->device->wakeReader();
+    State& s = *state_;
+    {
+        std::lock_guard lock(s.mutex);  // so that a reader waiting for its turn cannot miss it
+        s.cancelled = true;
+    }
+    s.changed.notify_all();
+    if (s.device) s.device->wakeReader();
+}
+
+bool TimedHidHandle::setListener(std::shared_ptr<HidHandleListener> listener) {
+    std::lock_guard lock(state_->mutex);
+    state_->listener = std::move(listener);
+    return true;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/hid/BlockingHidDevice.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/hid/WriterThreads.h"
 
 #include <chrono>
 #include <memory>
@@ -22,10 +23,12 @@ constexpr std::chrono::milliseconds kLateReplyWindow{500};
 class TimedHidHandle : public HidHandle {
 public:
     // `device` may be null: a handle that only proves the interface exists and does no I/O.
-    explicit TimedHidHandle(std::unique_ptr<BlockingHidDevice> device);
+    // `lingering`, when given, takes the writer thread of a handle closed during a stuck write
+    // (its backend joins it before it goes); without it such a thread is left to end alone.
+    explicit TimedHidHandle(std::unique_ptr<BlockingHidDevice> device,
+                            std::shared_ptr<WriterThreads> lingering = nullptr);
     // Closes the device at once, or, while a write is stuck in the kernel, leaves it to the
-    // writer thread to close when the write returns (nobody waits for that, not even the
-    // program's exit).
+    // writer thread to close when the write returns (the caller does not wait for that).
     ~TimedHidHandle() override;
 
     std::optional<int> inputReportLength() const override;
@@ -33,11 +36,13 @@ public:
     int read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) override;
     bool discardPendingInput() override;
     void cancelRead() override;
+    bool setListener(std::shared_ptr<HidHandleListener> listener) override;
 
     struct State;  // lives until both the handle and its writer thread are done with it
 
 private:
     std::shared_ptr<State> state_;
+    std::shared_ptr<WriterThreads> lingering_;
     std::thread writer_;  // started by the first write
 };
 
