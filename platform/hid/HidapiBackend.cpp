@@ -1,6 +1,8 @@
 #include "platform/hid/HidapiBackend.h"
 
+#include "platform/SystemError.h"
 #include "platform/hid/HidapiDevice.h"
+#include "platform/hid/HidapiLibrary.h"
 #include "platform/hid/TimedHidHandle.h"
 #include "platform/hid/UdevRemovalWatch.h"
 
@@ -40,23 +42,45 @@ bool IsDeviceOf(const fs::path& dir, const char* subsystem, const char* devtype)
     return false;
 }
 
+struct HidrawParentNames {
+    std::string hidDevice;     // "0003:0483:5750.0007"
+    std::string usbInterface;  // "1-2:1.0"
+    std::string why;           // why they are unknown, when they are
+};
+
 // The kernel's HID device and USB interface names above a hidraw node: the nearest device
 // directories of subsystem "hid" and of "usb" with type "usb_interface" on its sysfs path.
-std::pair<std::string, std::string> HidrawParents(const std::string& sysfsRoot, const std::string& path) {
-    std::pair<std::string, std::string> names;
+HidrawParentNames HidrawParents(const std::string& sysfsRoot, const std::string& path) {
+    HidrawParentNames names;
     std::error_code error;
     const fs::path top = fs::canonical(sysfsRoot, error);
-    if (error) return names;
-    fs::path dir = fs::canonical(fs::path(sysfsRoot) / "class" / "hidraw" / BaseName(path), error);
-    if (error) return names;
+    const fs::path link = fs::path(sysfsRoot) / "class" / "hidraw" / BaseName(path);
+    fs::path dir = error ? fs::path() : fs::canonical(link, error);
+    if (error) {
+        names.why = link.string() + ": " + error.message();
+        return names;
+    }
     for (dir = dir.parent_path(); dir != top && dir.has_relative_path(); dir = dir.parent_path()) {
-        if (names.first.empty() && IsDeviceOf(dir, "hid", nullptr)) names.first = dir.filename().string();
+        if (names.hidDevice.empty() && IsDeviceOf(dir, "hid", nullptr)) names.hidDevice = dir.filename().string();
         if (IsDeviceOf(dir, "usb", "usb_interface")) {
-            names.second = dir.filename().string();
+            names.usbInterface = dir.filename().string();
             break;
         }
     }
+    if (names.usbInterface.empty()) names.why = "no USB interface above " + link.string();
     return names;
+}
+
+// The node's number, "hidraw7" -> 7; 0 for a node of another name.
+unsigned NodeNumber(const std::string& path) {
+    const std::string name = BaseName(path);
+    if (name.rfind("hidraw", 0) != 0 || name.size() == 6 || name.size() > 15) return 0;
+    unsigned number = 0;
+    for (char c : name.substr(6)) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + static_cast<unsigned>(c - '0');
+    }
+    return number;
 }
 
 std::optional<InputReportCaps> ReadCaps(const std::string& sysfsRoot, const std::string& path) {
@@ -78,20 +102,48 @@ OpenResult Failure(OpenError error, const std::string& message) {
 std::string HidrawInterfacePath(const std::string& path, uint16_t vid, uint16_t pid, const std::string& hidDeviceName,
                                 const std::string& usbInterface) {
     const auto dot = hidDeviceName.rfind('.');
-    if (dot == std::string::npos || usbInterface.empty()) return path;
     char text[256];
+    if (dot == std::string::npos || usbInterface.empty()) {
+        // Without its parents the node is known by itself: its number and its path.
+        std::snprintf(text, sizeof text, "\\\\?\\hid#vid_%04x&pid_%04x#hidraw&%x&0&0000#{%s}", vid, pid,
+                      NodeNumber(path), path.c_str());
+        return text;
+    }
     std::snprintf(text, sizeof text, "\\\\?\\hid#vid_%04x&pid_%04x#hidraw&%s&0&0000#{%s}", vid, pid,
                   hidDeviceName.substr(dot + 1).c_str(), usbInterface.c_str());
     return text;
 }
 
-HidapiBackend::HidapiBackend(std::string sysfsRoot) : sysfsRoot_(std::move(sysfsRoot)) { hid_init(); }
+std::string UsbPortOfInterface(const std::string& usbInterface) {
+    return usbInterface.substr(0, usbInterface.find(':'));
+}
 
-HidapiBackend::~HidapiBackend() { hid_exit(); }
+HidapiBackend::HidapiBackend(std::string sysfsRoot)
+    : sysfsRoot_(std::move(sysfsRoot)), lingering_(std::make_shared<WriterThreads>()) {}
+
+HidapiBackend::~HidapiBackend() { lingering_->joinAll(); }
 
 std::optional<std::vector<HidInterfaceInfo>> HidapiBackend::enumerate() {
+    hid_device_info* list = nullptr;
+    {
+        const auto lock = HidapiLibrary::lock();
+        if (const auto why = HidapiLibrary::ready(lock)) {
+            std::fprintf(stderr, "the HID devices cannot be listed: %s\n", why->c_str());
+            return std::nullopt;
+        }
+        list = hid_enumerate(0, 0);
+        if (!list) {
+            // hidapi returns no list both when there is no device and when it failed; only
+            // its error text tells them apart. Without sysfs the kernel's list cannot be had.
+            const std::string why = HidapiLibrary::globalError(lock);
+            std::error_code error;
+            const bool noDevices = why.rfind("No HID devices", 0) == 0 || why == "Success";
+            if (!noDevices || !fs::is_directory(fs::path(sysfsRoot_) / "class", error)) return std::nullopt;
+            return std::vector<HidInterfaceInfo>{};
+        }
+    }
     std::vector<HidInterfaceInfo> infos;
-    hid_device_info* list = hid_enumerate(0, 0);
+    std::string portUnknown;
     for (hid_device_info* d = list; d; d = d->next) {
         HidInterfaceInfo info;
         info.path = d->path ? d->path : "";
@@ -101,34 +153,54 @@ std::optional<std::vector<HidInterfaceInfo>> HidapiBackend::enumerate() {
         info.vendorId = d->vendor_id;
         info.productId = d->product_id;
         info.versionNumber = d->release_number;
-        const auto [hidName, usbInterface] = HidrawParents(sysfsRoot_, info.path);
-        info.interfacePath = HidrawInterfacePath(info.path, info.vendorId, info.productId, hidName, usbInterface);
+        const HidrawParentNames parents = HidrawParents(sysfsRoot_, info.path);
+        info.interfacePath =
+            HidrawInterfacePath(info.path, info.vendorId, info.productId, parents.hidDevice, parents.usbInterface);
+        info.usbPort = UsbPortOfInterface(parents.usbInterface);
+        if (info.usbPort.empty() && portUnknown.empty()) portUnknown = info.path + " cannot be read from sysfs (" + parents.why + ")";
         infos.push_back(std::move(info));
     }
     hid_free_enumeration(list);
+    if (!portUnknown.empty() && !portUnknownSaid_.exchange(true))
+        std::fprintf(stderr,
+                     "the USB port of %s; devices without one are told apart by their hidraw node\n",
+                     portUnknown.c_str());
     return infos;
 }
 
 OpenResult HidapiBackend::open(const std::string& path, HidAccess access) {
     if (access == HidAccess::AttributesOnly) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return Failure(OpenError::NotFound, std::strerror(errno));
+        if (::stat(path.c_str(), &st) != 0) return Failure(OpenError::NotFound, SystemErrorText(errno));
         OpenResult result;
         result.handle = std::make_unique<TimedHidHandle>(nullptr);
         return result;
     }
-    errno = 0;
-    hid_device* device = hid_open_path(path.c_str());
+    const auto caps = ReadCaps(sysfsRoot_, path);
+    if (caps && caps->inputReportLength < kShortestUsableInputReport && access != HidAccess::Write) {
+        // A read would hand hidapi too short a buffer: each report would be lost unread.
+        return Failure(OpenError::Other, "its input reports are " + std::to_string(caps->inputReportLength) +
+                                             " byte(s) long, too short for a reply");
+    }
+    hid_device* device = nullptr;
+    int error = 0;
+    {
+        const auto lock = HidapiLibrary::lock();
+        if (const auto why = HidapiLibrary::ready(lock)) return Failure(OpenError::Other, *why);
+        errno = 0;
+        device = hid_open_path(path.c_str());
+        error = errno;
+    }
     if (!device) {
-        int error = errno;
         if (error == 0 && ::access(path.c_str(), R_OK | W_OK) != 0) error = errno;
-        if (error == EACCES || error == EPERM) return Failure(OpenError::PermissionDenied, std::strerror(error));
-        if (error == ENOENT || error == ENODEV || error == ENXIO) return Failure(OpenError::NotFound, std::strerror(error));
-        return Failure(OpenError::Other, error ? std::strerror(error) : "the device cannot be opened");
+        if (error == EACCES || error == EPERM) return Failure(OpenError::PermissionDenied, SystemErrorText(error));
+        if (error == ENOENT || error == ENODEV || error == ENXIO)
+            return Failure(OpenError::NotFound, SystemErrorText(error));
+        return Failure(OpenError::Other, error ? SystemErrorText(error) : "the device cannot be opened");
     }
     OpenResult result;
-    auto io = std::make_unique<HidapiDevice>(device, ReadCaps(sysfsRoot_, path));
-    result.handle = std::make_unique<TimedHidHandle>(std::move(io));
+    auto io = std::make_unique<HidapiDevice>(device, caps);
+    result.handle = std::make_unique<TimedHidHandle>(std::move(io), lingering_);
     return result;
 }
 

@@ -20,6 +20,7 @@ int HidapiDevice::read(std::span<uint8_t> buffer, int timeoutMs) {
     // gets it in byte 0.
     const bool prefixId = !caps_ || !caps_->numberedReports;
     const std::span<uint8_t> target = prefixId ? buffer.subspan(1) : buffer;
+    if (target.empty()) return -1;  // hidraw would hand the report to an empty buffer and drop it
     const int got = hid_read_timeout(device_, target.data(), target.size(), timeoutMs);
     if (got <= 0) return got < 0 ? -1 : 0;
     if (!prefixId) return got;

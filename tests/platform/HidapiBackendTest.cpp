@@ -22,7 +22,33 @@ TEST(HidrawIdentity, ParsesIntoInstanceAndTail) {
     const std::string other =
         platform::HidrawInterfacePath("/dev/hidraw4", 0x0483, 0x5750, "0003:0483:5750.001B", "1-2.4:1.0");
     EXPECT_NE(ParseDevicePath(other).addr, parsed.addr);
-    EXPECT_EQ(platform::HidrawInterfacePath("/dev/hidraw3", 1, 2, "", "1-2:1.0"), "/dev/hidraw3");
+    EXPECT_EQ(platform::UsbPortOfInterface("1-2.4:1.0"), "1-2.4");
+    EXPECT_EQ(platform::UsbPortOfInterface(""), "");
+}
+
+// Without the names above it a node stands for itself, and two nodes stay two rows.
+TEST(HidrawIdentity, ANodeWithoutItsParentsIsKnownByItself) {
+    const struct {
+        const char* node;
+        const char* hidDevice;
+        const char* usbInterface;
+        uint32_t addr;
+        const char* tail;
+    } cases[] = {
+        {"/dev/hidraw3", "", "1-2:1.0", 3, "{/dev/hidraw3}"},
+        {"/dev/hidraw13", "0003:0483:5750.001A", "", 13, "{/dev/hidraw13}"},
+        {"/dev/hidraw1", "", "", 1, "{/dev/hidraw1}"},
+        {"/dev/hid-other", "", "", 0, "{/dev/hid-other}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        const ParsedDevicePath parsed =
+            ParseDevicePath(platform::HidrawInterfacePath(c.node, 0x0483, 0x5750, c.hidDevice, c.usbInterface));
+        EXPECT_EQ(parsed.vid, 0x483u);
+        EXPECT_EQ(parsed.pid, 0x5750u);
+        EXPECT_EQ(parsed.addr, c.addr);
+        EXPECT_EQ(parsed.tail, c.tail);
+    }
 }
 
 TEST(HidapiBackend, EnumeratesAndRefusesMissingNodes) {

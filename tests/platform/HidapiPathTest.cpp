@@ -5,11 +5,14 @@
 #include "devicelink/DeviceDiscovery.h"
 #include "devicelink/Transactions.h"
 #include "platform/hid/HidapiBackend.h"
+#include "platform/hid/TracingBackend.h"
 #include "tests/platform/ConverterNode.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -246,6 +249,22 @@ TEST_F(HidapiPath, AHandleClosedDuringAStuckWriteIsClosedByTheWriterWhenTheWrite
     EXPECT_EQ(fakehid::OverlappingCalls(), 0);
 }
 
+// The writer thread of a handle closed during a stuck write is the backend's to wait for:
+// when the backend has gone, the device has been closed and nothing of the handle runs.
+TEST_F(HidapiPath, TheBackendWaitsForTheWriterOfAHandleClosedDuringAStuckWrite) {
+    auto device = plugConverter(3);
+    device->writeStall = [](int) { return milliseconds(300); };
+    auto opened = backend->open(device->path(), platform::HidAccess::ReadWrite);
+    ASSERT_NE(opened.handle, nullptr);
+    const uint8_t report[4] = {0, 1, 2, 3};
+    EXPECT_EQ(opened.handle->write(report, milliseconds(50)), platform::IoStatus::TimedOut);
+    opened.handle.reset();
+    EXPECT_EQ(device->openHandles(), 1);  // still in the kernel
+    backend.reset();
+    EXPECT_EQ(device->openHandles(), 0);
+    EXPECT_EQ(device->reportsReceived(), 1);
+}
+
 TEST_F(HidapiPath, EnumerationNamesEachNodeOnceWithItsSysfsIdentity) {
     auto converter = plugConverter(3, 2);
     plugConverter(4);
@@ -259,12 +278,124 @@ TEST_F(HidapiPath, EnumerationNamesEachNodeOnceWithItsSysfsIdentity) {
     EXPECT_EQ((*interfaces)[0].path, converter->path());
     EXPECT_EQ((*interfaces)[0].interfacePath, "\\\\?\\hid#vid_0483&pid_5750#hidraw&0013&0&0000#{1-3:1.0}");
     EXPECT_EQ((*interfaces)[1].interfacePath, "\\\\?\\hid#vid_0483&pid_5750#hidraw&0014&0&0000#{1-4:1.0}");
-    EXPECT_EQ((*interfaces)[2].interfacePath, "/dev/hidraw-elsewhere");
+    EXPECT_EQ((*interfaces)[2].interfacePath, "\\\\?\\hid#vid_046d&pid_5750#hidraw&0&0&0000#{/dev/hidraw-elsewhere}");
+    EXPECT_EQ((*interfaces)[0].usbPort, "1-3");
+    EXPECT_EQ((*interfaces)[1].usbPort, "1-4");
+    EXPECT_EQ((*interfaces)[2].usbPort, "");
 
     DeviceTable table;
     ASSERT_EQ(ScanDevices(*backend, table, IsConverterVersion), 2);
     EXPECT_EQ(table[0].addr, 0x13u);
     EXPECT_EQ(table[1].addr, 0x14u);
+}
+
+// Where sysfs cannot say what is above a node, each converter is still its own node: the scan
+// lists each once and opening a row reaches that row's converter, not the first one.
+TEST_F(HidapiPath, WithoutItsSysfsParentsEachConverterKeepsItsOwnNode) {
+    const struct {
+        const char* what;
+        bool missingSysfs;  // else the nodes' entries lead nowhere
+    } cases[] = {{"no sysfs at all", true}, {"entries that lead nowhere", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto first = plugConverter(3);
+        auto second = plugConverter(4);
+        if (c.missingSysfs) {
+            backend.emplace(sysfs->root() + "/nowhere");
+        } else {
+            sysfs->breakNode("hidraw3");
+            sysfs->breakNode("hidraw4");
+        }
+        testing::internal::CaptureStderr();
+        const auto interfaces = backend->enumerate();
+        backend->enumerate();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(interfaces);
+        ASSERT_EQ(interfaces->size(), 2u);
+        EXPECT_EQ((*interfaces)[0].usbPort, "");
+        EXPECT_NE((*interfaces)[0].interfacePath, (*interfaces)[1].interfacePath);
+        // Said once, however often the bus is listed.
+        EXPECT_NE(said.find("the USB port of " + first->path() + " cannot be read from sysfs"), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+
+        DeviceTable table;
+        ASSERT_EQ(ScanDevices(*backend, table, IsConverterVersion), 2);
+        for (size_t row = 0; row < 2; ++row) {
+            ASSERT_EQ(OpenDevice(*backend, table[row]), 0);
+            ASSERT_NE(table[row].handle, nullptr);
+            // (Without sysfs there is no report descriptor either: the handle is written directly.)
+            const CommandFrame frame = BuildCommandFrame(0xA2, static_cast<uint8_t>(row + 1));
+            EXPECT_EQ(table[row].handle->write(frame.bytes, milliseconds(500)), platform::IoStatus::Ok);
+            table[row].handle.reset();
+        }
+        ASSERT_EQ(first->received().size(), 1u);
+        ASSERT_EQ(second->received().size(), 1u);
+        EXPECT_EQ(first->received()[0][18], 1);
+        EXPECT_EQ(second->received()[0][18], 2);
+    }
+}
+
+// A list that cannot be had is no empty bus: the scan says it ended early, and the trace does
+// not write every converter as gone.
+TEST_F(HidapiPath, AFailedEnumerationIsAFailureNotAnEmptyBus) {
+    plugConverter(3);
+    const std::string file = testing::TempDir() + "failed-enumeration.log";
+    std::string error;
+    auto trace = platform::ReportTrace::Open(file, error);
+    ASSERT_TRUE(trace) << error;
+    platform::TracingBackend traced(*backend, trace);
+    ASSERT_TRUE(traced.enumerate());
+    fakehid::FailEnumeration("Couldn't create udev context");
+    EXPECT_FALSE(traced.enumerate());
+    DeviceTable table;
+    bool endedEarly = false;
+    EXPECT_EQ(ScanDevices(traced, table, IsConverterVersion, &endedEarly), 0);
+    EXPECT_TRUE(endedEarly);
+    fakehid::FailEnumeration(nullptr);
+    ASSERT_TRUE(traced.enumerate());
+    trace.reset();
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("GONE"), std::string::npos) << text;
+
+    // An empty bus is an empty list; an empty bus without sysfs is a list that cannot be had.
+    fakehid::Reset();
+    const auto empty = backend->enumerate();
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    backend.emplace(sysfs->root() + "/nowhere");
+    EXPECT_FALSE(backend->enumerate());
+}
+
+// hidapi is set up once for the process, not once per backend: a backend that goes does not
+// shut the library down under another one.
+TEST_F(HidapiPath, TheLibraryIsInitialisedOncePerProcess) {
+    plugConverter(3);
+    std::optional<platform::HidapiBackend> other(sysfs->root());
+    ASSERT_TRUE(other->enumerate());
+    other.reset();
+    backend.reset();
+    EXPECT_EQ(fakehid::InitBalance(), 1);
+    backend.emplace(sysfs->root());
+    EXPECT_TRUE(backend->enumerate());
+    EXPECT_EQ(fakehid::InitBalance(), 1);
+}
+
+// An interface whose input reports cannot carry a reply is refused when it is opened, not
+// left to lose every report to a buffer too short for it; a write-only opening needs no input.
+TEST_F(HidapiPath, AnInputReportTooShortForAReplyIsRefusedAtOpening) {
+    // 576 bytes out and an input item of no bits: input reports of the report ID alone.
+    const std::vector<uint8_t> noInput = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x00,
+                                          0x81, 0x02, 0x96, 0x40, 0x02, 0x91, 0x02, 0xC0};
+    auto device = plugConverter(3, 1, 0, noInput);
+    const auto opened = backend->open(device->path(), platform::HidAccess::ReadWrite);
+    EXPECT_EQ(opened.handle, nullptr);
+    EXPECT_EQ(opened.error, platform::OpenError::Other);
+    EXPECT_NE(opened.message.find("1 byte(s) long"), std::string::npos) << opened.message;
+    EXPECT_EQ(device->openHandles(), 0);
+    EXPECT_NE(backend->open(device->path(), platform::HidAccess::Write).handle, nullptr);
 }
 
 TEST_F(HidapiPath, OpenTakesTheConverterOfTheRow) {

@@ -32,6 +32,7 @@ std::vector<std::shared_ptr<Device>> g_devices;
 std::atomic<int> g_overlaps{0};
 std::atomic<int> g_initBalance{0};
 wchar_t* g_globalError = nullptr;
+const char* g_enumerationError = nullptr;  // guarded by g_registryMutex
 
 // The library frees the old string and stores the new one with no lock held. The pause
 // between the two widens that window, so that two calls which overlap on one device meet
@@ -141,6 +142,11 @@ int OverlappingCalls() { return g_overlaps.load(); }
 
 int InitBalance() { return g_initBalance.load(); }
 
+void FailEnumeration(const char* error) {
+    std::lock_guard lock(g_registryMutex);
+    g_enumerationError = error;
+}
+
 }  // namespace fakehid
 
 using namespace fakehid;
@@ -162,6 +168,10 @@ int hid_exit(void) {
 
 hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
     std::lock_guard lock(g_registryMutex);
+    if (g_enumerationError) {
+        RegisterError(&g_globalError, g_enumerationError);
+        return nullptr;
+    }
     hid_device_info* first = nullptr;
     hid_device_info** next = &first;
     for (const auto& device : g_devices) {
@@ -184,6 +194,7 @@ hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_
             next = &info->next;
         }
     }
+    if (!first) RegisterError(&g_globalError, "No HID devices found in the system.");
     return first;
 }
 

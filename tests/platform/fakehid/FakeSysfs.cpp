@@ -59,4 +59,10 @@ std::string FakeSysfs::addHidraw(const std::string& node, const std::string& hid
     return devNode.string();
 }
 
+void FakeSysfs::breakNode(const std::string& node) {
+    const fs::path link = dir_ / "sys" / "class" / "hidraw" / node;
+    fs::remove(link);
+    fs::create_directory_symlink(dir_ / "sys" / "devices" / "gone" / node, link);
+}
+
 }  // namespace fakehid

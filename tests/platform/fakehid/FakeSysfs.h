@@ -27,6 +27,9 @@ public:
     std::string addHidraw(const std::string& node, const std::string& hidDevice, const std::string& usbInterface,
                           const std::vector<uint8_t>& descriptor);
 
+    // Makes the sysfs entry of `node` lead nowhere, as when its parents cannot be read.
+    void breakNode(const std::string& node);
+
 private:
     std::filesystem::path dir_;
 };
