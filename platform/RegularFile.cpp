@@ -40,6 +40,7 @@ OpenedFile OpenRegularFile(const std::string& path) {
         ::close(fd);
         return result;
     }
+    result.identity = {info.st_dev, info.st_ino};
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     result.fd = fd;

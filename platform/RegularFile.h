@@ -5,8 +5,16 @@
 // bytes it holds, whatever their encoding.
 
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
+
+// Which file a descriptor or path stands for, whatever name or link led to it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 enum class FileKind { Missing, Regular, Directory, Fifo, Device, Socket, Other };
 
@@ -14,6 +22,7 @@ struct OpenedFile {
     int fd = -1;                         // open for reading, blocking reads; -1 when refused
     FileKind kind = FileKind::Missing;   // what the path names
     int error = 0;                       // errno of a failed stat or open
+    FileIdentity identity;               // of the file opened
 };
 
 OpenedFile OpenRegularFile(const std::string& path);

@@ -11,13 +11,16 @@ ProgramHid::~ProgramHid() {
 
 bool ProgramHid::openReplay(const std::string& file, std::string& error) {
     if (file.empty()) return true;
-    replay_ = ReplaySimulation::FromFile(file, error);
+    platform::FileIdentity identity;
+    replay_ = ReplaySimulation::FromFile(file, error, &identity);
+    if (replay_) capture_ = identity;
     return replay_ != nullptr;
 }
 
 bool ProgramHid::openTrace(const std::string& file, std::string& error) {
     if (file.empty()) return true;
-    trace_ = platform::ReportTrace::Open(file, error);
+    // The trace must not empty the capture it is replaying, under whatever name.
+    trace_ = platform::ReportTrace::Open(file, error, capture_);
     return trace_ != nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sim {
@@ -21,6 +22,8 @@ public:
     ProgramHid& operator=(const ProgramHid&) = delete;
 
     // Each false with `error` set when the file cannot be read (written); empty: nothing to do.
+    // openTrace() after openReplay() refuses the capture itself (the same file by any name or
+    // link), leaving it as it was.
     bool openReplay(const std::string& file, std::string& error);
     bool openTrace(const std::string& file, std::string& error);
     bool replaying() const { return replay_ != nullptr; }
@@ -37,6 +40,7 @@ public:
 
 private:
     std::unique_ptr<ReplaySimulation> replay_;
+    std::optional<platform::FileIdentity> capture_;  // the file the replay was read from
     std::shared_ptr<platform::ReportTrace> trace_;
     std::unique_ptr<platform::TracingBackend> traced_;
 };

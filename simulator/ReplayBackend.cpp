@@ -17,6 +17,9 @@ public:
     int read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) override { return inner_->read(buffer, limit); }
     bool discardPendingInput() override { return inner_->discardPendingInput(); }
     void cancelRead() override { inner_->cancelRead(); }
+    bool setListener(std::shared_ptr<platform::HidHandleListener> listener) override {
+        return inner_->setListener(std::move(listener));
+    }
 
 private:
     std::unique_ptr<platform::HidHandle> inner_;

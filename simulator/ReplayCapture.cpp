@@ -136,19 +136,33 @@ std::optional<Capture> ReadCapture(std::string_view text, std::string& error) {
         }
         if (*kind != "OUT" && *kind != "IN") return fail("'" + std::string(kind->substr(0, 8)) + "' is no direction (OUT, IN, DEV, GONE)");
         if (named == lastAt.end()) return fail("a report of " + std::string(*path) + ", which no DEV line before it names");
+        // A word after the path says what became of the report (see ReportTrace).
+        Words marked = words;
+        const auto mark = marked.next();
+        bool exchange = *kind == "OUT";  // a report that reached the device
+        bool answer = *kind == "IN";     // a report the program read
+        if (mark && (*mark == "failed" || *mark == "timed-out") && *kind == "OUT") {
+            exchange = false;
+            words = marked;
+        } else if (mark && *mark == "late" && *kind == "OUT") {
+            words = marked;
+        } else if (mark && *mark == "dropped" && *kind == "IN") {
+            answer = false;
+            words = marked;
+        }
         std::vector<uint8_t> bytes;
         if (const std::string why = ReadBytes(words, bytes); !why.empty()) return fail(why);
         const size_t index = named->second;
         CapturedDevice& device = capture.devices[index];
         if (*kind == "OUT") {
-            if (!plugged[index]) continue;
+            if (!exchange || !plugged[index]) continue;
             device.exchanges.push_back({std::move(bytes), {}, {}});
             asked[index] = true;
             anchor = {index, device.exchanges.size() - 1};
         } else {
             // An IN report read before the device went may be traced after its GONE line.
             device.longestIn = std::max(device.longestIn.value_or(0), static_cast<int>(bytes.size()));
-            if (asked[index]) device.exchanges.back().in.push_back(std::move(bytes));
+            if (answer && asked[index]) device.exchanges.back().in.push_back(std::move(bytes));
         }
     }
     if (capture.devices.empty()) {

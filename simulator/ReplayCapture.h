@@ -46,7 +46,9 @@ struct Capture {
 // Reads the text of a capture. Empty lines and lines starting with '#' are passed over; IN
 // reports that came before any OUT of their device are passed over too (nothing asked for
 // them), and so are OUT reports to a device after its GONE line (the write failed: the device
-// was gone). A second DEV line for a plugged path keeps the first one's description. nullopt
+// was gone), OUT reports marked "failed" or "timed-out" (they had not reached the device; one
+// marked "late" did, and is an exchange) and IN reports marked "dropped" (the program never
+// read them; they still count for the longest report). A second DEV line for a plugged path keeps the first one's description. nullopt
 // with `error` ("line N: why") for a malformed line, a report or GONE line of a path no DEV line
 // named before it, a second GONE line without a DEV line between, or a capture without a device.
 std::optional<Capture> ReadCapture(std::string_view text, std::string& error);

@@ -1,20 +1,20 @@
 #include "simulator/ReplaySimulation.h"
 
+#include "platform/SystemError.h"
 #include "platform/hid/ReportTrace.h"
 #include "simulator/ReplayBackend.h"
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sim {
 
 namespace {
 
 // A capture of a long session is some megabytes; a file far larger is no capture.
-constexpr std::streamoff kCaptureBytesMax = 256 << 20;
+constexpr off_t kCaptureBytesMax = 256 << 20;
 
 }  // namespace
 
@@ -75,26 +75,48 @@ ReplaySimulation::ReplaySimulation(const Capture& capture, const std::string& lo
 
 const std::vector<std::shared_ptr<ReplayDevice>>& ReplaySimulation::devices() const { return schedule_->devices; }
 
-std::unique_ptr<ReplaySimulation> ReplaySimulation::FromFile(const std::string& file, std::string& error) {
+std::unique_ptr<ReplaySimulation> ReplaySimulation::FromFile(const std::string& file, std::string& error,
+                                                             platform::FileIdentity* identity) {
     const auto fail = [&](const std::string& why) {
         error = "cannot read the capture " + file + ": " + why;
         return nullptr;
     };
-    // A FIFO or a device would block the start, or never end.
-    std::error_code status;
-    if (!std::filesystem::exists(file, status)) return fail(status ? status.message() : std::strerror(ENOENT));
-    if (!std::filesystem::is_regular_file(file, status)) return fail("not a regular file");
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return fail(std::strerror(errno));
-    const std::streamoff size = in.tellg();
-    if (size < 0) return fail("read error");
-    if (size > kCaptureBytesMax) return fail("larger than 256 MiB");
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), size)) return fail("read error");
+    // A FIFO or a device would block the start, or never end: the opened file itself is
+    // checked, not the name before it was opened.
+    const platform::OpenedFile opened = platform::OpenRegularFile(file);
+    if (opened.fd < 0) {
+        if (opened.error) return fail(platform::SystemErrorText(opened.error));
+        return fail("not a regular file");
+    }
+    struct stat info {};
+    if (::fstat(opened.fd, &info) != 0 || info.st_size > kCaptureBytesMax) {
+        const int why = errno;
+        ::close(opened.fd);
+        return fail(info.st_size > kCaptureBytesMax ? "larger than 256 MiB" : platform::SystemErrorText(why));
+    }
+    std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(opened.fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int why = errno;
+            ::close(opened.fd);
+            return fail(platform::SystemErrorText(why));
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<size_t>(got) > static_cast<size_t>(kCaptureBytesMax)) {
+            ::close(opened.fd);
+            return fail("larger than 256 MiB");
+        }
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(opened.fd);
     std::string why;
     const auto capture = ReadCapture(text, why);
     if (!capture) return fail(why);
+    if (identity) *identity = opened.identity;
     return std::make_unique<ReplaySimulation>(*capture);
 }
 

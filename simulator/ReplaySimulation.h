@@ -7,6 +7,7 @@
 // opening or report written (so that a converter restarting into its loader is found as its
 // loader by the rescan that follows, and its last answer is read before it goes).
 
+#include "platform/RegularFile.h"
 #include "simulator/ReplayCapture.h"
 #include "simulator/ReplayDevice.h"
 #include "simulator/SimulatedHid.h"
@@ -21,9 +22,12 @@ class ReplaySimulation : public SimulatedHid {
 public:
     explicit ReplaySimulation(const Capture& capture, const std::string& logFile = "");
 
-    // Reads the capture in `file`; null with `error` set ("cannot read the capture FILE: why")
-    // when it cannot be read or is malformed.
-    static std::unique_ptr<ReplaySimulation> FromFile(const std::string& file, std::string& error);
+    // Reads the capture in `file`, which must be a regular file (a FIFO, a directory or a device
+    // is refused, also when swapped in under the name); null with `error` set ("cannot read the
+    // capture FILE: why") when it cannot be read or is malformed. `identity`, when given, is
+    // set to the file that was read.
+    static std::unique_ptr<ReplaySimulation> FromFile(const std::string& file, std::string& error,
+                                                      platform::FileIdentity* identity = nullptr);
 
     // One line per OUT report that got no answer, as its trace line with the number of times
     // it came: "no answer in the capture for OUT /dev/hidraw0 00 A5 ... (2 times)"; empty when

@@ -1,15 +1,36 @@
 #include "platform/hid/ReportTrace.h"
 
+#include "platform/SystemError.h"
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
-std::string TraceReportText(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes) {
+std::string_view TraceMarkText(TraceMark mark) {
+    switch (mark) {
+    case TraceMark::Failed: return "failed";
+    case TraceMark::TimedOut: return "timed-out";
+    case TraceMark::Late: return "late";
+    case TraceMark::Dropped: return "dropped";
+    case TraceMark::None: break;
+    }
+    return {};
+}
+
+std::string TraceReportText(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes,
+                            TraceMark mark) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string text = direction == TraceDirection::Out ? "OUT " : "IN  ";
-    text.reserve(text.size() + path.size() + 3 * bytes.size());
+    text.reserve(text.size() + path.size() + 10 + 3 * bytes.size());
     text += path;
+    if (mark != TraceMark::None) {
+        text += ' ';
+        text += TraceMarkText(mark);
+    }
     for (uint8_t byte : bytes) {
         text += ' ';
         text += kHex[byte >> 4];
@@ -31,11 +52,30 @@ std::string TraceDeviceText(const HidInterfaceInfo& info) {
 
 std::string TraceGoneText(const std::string& path) { return "GONE " + path; }
 
-std::shared_ptr<ReportTrace> ReportTrace::Open(const std::string& file, std::string& error) {
-    std::FILE* stream = std::fopen(file.c_str(), "w");
-    if (!stream) {
-        error = "cannot write the report log " + file + ": " + std::strerror(errno);
+std::shared_ptr<ReportTrace> ReportTrace::Open(const std::string& file, std::string& error,
+                                               const std::optional<FileIdentity>& notThis) {
+    const auto fail = [&](const std::string& why) {
+        error = "cannot write the report log " + file + ": " + why;
         return nullptr;
+    };
+    // Opened before it is emptied, so that the file itself (not its name) is compared.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return fail(SystemErrorText(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return fail(SystemErrorText(why));
+    }
+    if (notThis && FileIdentity{info.st_dev, info.st_ino} == *notThis) {
+        ::close(fd);
+        return fail("it is the capture being replayed");
+    }
+    std::FILE* stream = nullptr;
+    if ((S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) || !(stream = ::fdopen(fd, "w"))) {
+        const int why = errno;
+        ::close(fd);
+        return fail(SystemErrorText(why));
     }
     return std::shared_ptr<ReportTrace>(new ReportTrace(stream, file));
 }
@@ -45,8 +85,9 @@ ReportTrace::ReportTrace(std::FILE* file, std::string name)
 
 ReportTrace::~ReportTrace() { std::fclose(file_); }
 
-void ReportTrace::report(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes) {
-    writeLine(TraceReportText(direction, path, bytes));
+void ReportTrace::report(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes,
+                         TraceMark mark) {
+    writeLine(TraceReportText(direction, path, bytes, mark));
 }
 
 void ReportTrace::device(const HidInterfaceInfo& info) { writeLine(TraceDeviceText(info)); }
@@ -62,7 +103,7 @@ void ReportTrace::writeLine(const std::string& text) {
         std::fprintf(file_, "%.6f %s\n", seconds, text.c_str());
         if (std::fflush(file_) == 0 && !std::ferror(file_)) return;
         failed_ = true;
-        failure_ = "cannot write the report log " + name_ + ": " + std::strerror(errno) + "; no more reports are logged";
+        failure_ = "cannot write the report log " + name_ + ": " + SystemErrorText(errno) + "; no more reports are logged";
         std::fprintf(stderr, "%s\n", failure_.c_str());
         failure = failure_;
     }

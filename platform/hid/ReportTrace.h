@@ -11,9 +11,15 @@
 //   3.104211 GONE /dev/hidraw0
 // The DEV and GONE lines make a trace taken with real converters enough to replay them
 // (--replay), a converter that restarts as another device included.
+// An OUT line is written when the write has gone out. A write that did not is written with a
+// word after the path: "failed" (refused, or it failed: it never reached the device),
+// "timed-out" (not done within its limit; it stays on its way), later "late" when that write
+// reached the device after all (or "failed"). "IN  <path> dropped <bytes>" is a report read and
+// dropped while the reply to a late write was awaited; the program never saw it.
 // A write that fails (disk full) is said once, on standard error and to the failure handler;
 // after it no more lines are written and the program goes on.
 
+#include "platform/RegularFile.h"
 #include "platform/hid/HidBackend.h"
 
 #include <chrono>
@@ -21,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,9 +35,15 @@
 namespace platform {
 
 enum class TraceDirection { Out, In };
+// What became of a report, when it is not a plain OUT (went out) or IN (handed to the program).
+enum class TraceMark { None, Failed, TimedOut, Late, Dropped };
 
-// The line of a report without its time column: "OUT /dev/hidraw0 00 A5 ...".
-std::string TraceReportText(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes);
+// The word of a mark ("failed", "timed-out", "late", "dropped"); empty for None.
+std::string_view TraceMarkText(TraceMark mark);
+// The line of a report without its time column: "OUT /dev/hidraw0 00 A5 ...", with the mark's
+// word after the path: "OUT /dev/hidraw0 failed 00 A5 ...".
+std::string TraceReportText(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes,
+                            TraceMark mark = TraceMark::None);
 // A line of a trace without its time column: what follows the first blank ("OUT /dev/...").
 std::string_view TraceLineWithoutTime(std::string_view line);
 // The line of an interface without its time column: "DEV /dev/hidraw0 0483 5750 0001 <interface path>".
@@ -41,13 +54,16 @@ std::string TraceGoneText(const std::string& path);
 class ReportTrace {
 public:
     // Opens (and empties) `file`; null with `error` set ("cannot write the report log FILE: why")
-    // when it cannot be opened.
-    static std::shared_ptr<ReportTrace> Open(const std::string& file, std::string& error);
+    // when it cannot be opened, or when it is the file `notThis` (the capture being replayed,
+    // under its own name or another), which is then left as it was.
+    static std::shared_ptr<ReportTrace> Open(const std::string& file, std::string& error,
+                                             const std::optional<FileIdentity>& notThis = std::nullopt);
     ~ReportTrace();
     ReportTrace(const ReportTrace&) = delete;
     ReportTrace& operator=(const ReportTrace&) = delete;
 
-    void report(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes);
+    void report(TraceDirection direction, const std::string& path, std::span<const uint8_t> bytes,
+                TraceMark mark = TraceMark::None);
     void device(const HidInterfaceInfo& info);
     void gone(const std::string& path);
 

@@ -4,16 +4,49 @@ namespace platform {
 
 namespace {
 
+// What the inner handle tells of late writes and the input it drops, into the trace. Shared
+// with the handle's threads, which may outlive the TracingHandle.
+class TraceLateEvents : public HidHandleListener {
+public:
+    TraceLateEvents(std::string path, std::shared_ptr<ReportTrace> trace)
+        : path_(std::move(path)), trace_(std::move(trace)) {}
+    void writeTimedOut(std::span<const uint8_t> report) override {
+        trace_->report(TraceDirection::Out, path_, report, TraceMark::TimedOut);
+    }
+    void lateWriteEnded(std::span<const uint8_t> report, bool reachedDevice) override {
+        trace_->report(TraceDirection::Out, path_, report, reachedDevice ? TraceMark::Late : TraceMark::Failed);
+    }
+    void inputDropped(std::span<const uint8_t> report) override {
+        trace_->report(TraceDirection::In, path_, report, TraceMark::Dropped);
+    }
+
+private:
+    std::string path_;
+    std::shared_ptr<ReportTrace> trace_;
+};
+
 class TracingHandle : public HidHandle {
 public:
     TracingHandle(std::unique_ptr<HidHandle> inner, std::string path, std::shared_ptr<ReportTrace> trace)
-        : inner_(std::move(inner)), path_(std::move(path)), trace_(std::move(trace)) {}
+        : inner_(std::move(inner)), path_(std::move(path)), trace_(std::move(trace)) {
+        toldOfTimeOuts_ = inner_->setListener(std::make_shared<TraceLateEvents>(path_, trace_));
+    }
 
     std::optional<int> inputReportLength() const override { return inner_->inputReportLength(); }
 
+    // Written once the write has ended, so that the line says what became of the report. (A
+    // reply can only follow a write that went out, and is read after it on this handle or, on
+    // a read handle of the same device, by an exchange that waits for the write first.)
     IoStatus write(std::span<const uint8_t> report, std::chrono::milliseconds limit) override {
-        trace_->report(TraceDirection::Out, path_, report);
-        return inner_->write(report, limit);
+        const IoStatus status = inner_->write(report, limit);
+        switch (status) {
+        case IoStatus::Ok: trace_->report(TraceDirection::Out, path_, report); break;
+        case IoStatus::Failed: trace_->report(TraceDirection::Out, path_, report, TraceMark::Failed); break;
+        case IoStatus::TimedOut:  // told by the inner handle before it returned, unless it cannot tell
+            if (!toldOfTimeOuts_) trace_->report(TraceDirection::Out, path_, report, TraceMark::TimedOut);
+            break;
+        }
+        return status;
     }
 
     int read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) override {
@@ -24,11 +57,14 @@ public:
 
     bool discardPendingInput() override { return inner_->discardPendingInput(); }
     void cancelRead() override { inner_->cancelRead(); }
+    // The inner handle's listener is the trace's.
+    bool setListener(std::shared_ptr<HidHandleListener>) override { return false; }
 
 private:
     std::unique_ptr<HidHandle> inner_;
     std::string path_;
     std::shared_ptr<ReportTrace> trace_;
+    bool toldOfTimeOuts_ = false;
 };
 
 }  // namespace

@@ -24,8 +24,9 @@ public:
     // that shows another interface than before (another device on the same node) gets both:
     // GONE, then DEV. The GONE lines come before the DEV lines.
     std::optional<std::vector<HidInterfaceInfo>> enumerate() override;
-    // The handle traces a report it writes as OUT before the write (a reply read on another
-    // thread cannot come before it) and a report it reads as IN.
+    // The handle traces a report it writes as OUT when the write has gone out (marked failed or
+    // timed-out when it did not; a late write and the input dropped while its reply is awaited
+    // come from the inner handle's listener) and a report it reads as IN.
     OpenResult open(const std::string& path, HidAccess access) override;
     // A removal notice of a listed interface writes its GONE line before `onRemoved` hears of it
     // (whatever the program does about it comes after it in the trace).

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,41 @@ TEST(ReadCapture, ReadsWhatTheTraceWrites) {
     ASSERT_EQ(capture->devices[0].exchanges.size(), 1u);
     EXPECT_EQ(capture->devices[0].exchanges[0].out, all);
     EXPECT_EQ(capture->devices[0].exchanges[0].in, (std::vector<Bytes>{{0, 0xFF}}));
+}
+
+// The marks of reports that did not go out, or that the program never read: only reports that
+// reached the device are exchanges, and only reports read answer them; a device that goes after
+// a write that failed belongs to the last report that went out.
+TEST(ReadCapture, ReadsTheMarksOfReportsThatDidNotGoOutOrWereDropped) {
+    std::string error;
+    const auto capture = sim::ReadCapture(kDevices +
+                                              "0.40 OUT /dev/hidraw1 00 01\n"
+                                              "0.41 IN  /dev/hidraw1 00 A1\n"
+                                              "0.50 OUT /dev/hidraw1 timed-out 00 02\n"
+                                              "0.51 OUT /dev/hidraw1 failed 00 03\n"
+                                              "0.60 OUT /dev/hidraw1 late 00 02\n"
+                                              "0.61 IN  /dev/hidraw1 dropped 00 A2 00 00\n"
+                                              "0.70 OUT /dev/hidraw1 failed 00 04\n"
+                                              "0.71 GONE /dev/hidraw0\n"
+                                              "0.80 OUT /dev/hidraw1 00 05\n"
+                                              "0.81 IN  /dev/hidraw1 00 A5\n",
+                                          error);
+    ASSERT_TRUE(capture) << error;
+    const auto& converter = capture->devices[1];
+    ASSERT_EQ(converter.exchanges.size(), 3u);
+    EXPECT_EQ(converter.exchanges[0].out, (Bytes{0x00, 0x01}));
+    EXPECT_EQ(converter.exchanges[0].in, (std::vector<Bytes>{{0x00, 0xA1}}));
+    EXPECT_EQ(converter.exchanges[1].out, (Bytes{0x00, 0x02}));
+    EXPECT_TRUE(converter.exchanges[1].in.empty());
+    ASSERT_EQ(converter.exchanges[1].then.size(), 1u);  // the mouse went after the late write
+    EXPECT_FALSE(converter.exchanges[1].then[0].plug);
+    EXPECT_EQ(converter.exchanges[2].out, (Bytes{0x00, 0x05}));
+    EXPECT_EQ(converter.exchanges[2].in, (std::vector<Bytes>{{0x00, 0xA5}}));
+    EXPECT_EQ(converter.longestIn, 4);  // the dropped report was the device's all the same
+
+    // A mark on the wrong direction is no mark.
+    EXPECT_FALSE(sim::ReadCapture(kDevices + "0.4 IN  /dev/hidraw1 late 00\n", error));
+    EXPECT_FALSE(sim::ReadCapture(kDevices + "0.4 OUT /dev/hidraw1 dropped 00\n", error));
 }
 
 // A converter that restarts as its loader on the same node, and a mouse that goes before the
@@ -274,6 +311,9 @@ TEST(ReplaySimulation, DevicesComeAndGoAfterTheReportBeforeThem) {
 }
 
 TEST(ReplaySimulation, RefusesAFileThatIsNoCapture) {
+    const std::string fifo = testing::TempDir() + "replay-fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string file;
         std::string error;
@@ -281,12 +321,14 @@ TEST(ReplaySimulation, RefusesAFileThatIsNoCapture) {
         {"/nonexistent-directory/capture.txt", "cannot read the capture /nonexistent-directory/capture.txt: No such file"},
         {"/tmp", "cannot read the capture /tmp: not a regular file"},
         {"/dev/zero", "cannot read the capture /dev/zero: not a regular file"},  // would never end
+        {fifo, "cannot read the capture " + fifo + ": not a regular file"},      // would block the start
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(sim::ReplaySimulation::FromFile(c.file, error)) << c.file;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+    std::remove(fifo.c_str());
 }
 
 }  // namespace
