@@ -15,7 +15,7 @@ run_quietly() {  # shows a test program's output only when it fails
   log=$(mktemp)
   if "$@" >"$log" 2>&1; then rm -f "$log"; else cat "$log"; rm -f "$log"; echo "FAILED: $*" >&2; return 1; fi
 }
-hid_tests=(hidapi_path_tests platform_tests)
+hid_tests=(hidapi_path_tests hidapi_init_tests platform_tests)
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 TSAN_OPTIONS=halt_on_error=1
 for sanitizer in asan tsan; do
   option=KORVENTA_SANITIZE

@@ -33,6 +33,7 @@ std::atomic<int> g_overlaps{0};
 std::atomic<int> g_initBalance{0};
 wchar_t* g_globalError = nullptr;
 const char* g_enumerationError = nullptr;  // guarded by g_registryMutex
+std::atomic<bool> g_initFails{false};
 
 // The library frees the old string and stores the new one with no lock held. The pause
 // between the two widens that window, so that two calls which overlap on one device meet
@@ -142,6 +143,8 @@ int OverlappingCalls() { return g_overlaps.load(); }
 
 int InitBalance() { return g_initBalance.load(); }
 
+void FailInit(bool fail) { g_initFails = fail; }
+
 void FailEnumeration(const char* error) {
     std::lock_guard lock(g_registryMutex);
     g_enumerationError = error;
@@ -154,6 +157,11 @@ using namespace fakehid;
 extern "C" {
 
 int hid_init(void) {
+    if (g_initFails) {
+        std::lock_guard lock(g_registryMutex);
+        RegisterError(&g_globalError, "cannot set the locale");
+        return -1;
+    }
     ++g_initBalance;
     return 0;
 }

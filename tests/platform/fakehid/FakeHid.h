@@ -64,6 +64,8 @@ void Reset();
 int OverlappingCalls();
 // Calls of hid_init minus calls of hid_exit.
 int InitBalance();
+// Makes hid_init fail (-1, with an error text) until called with false.
+void FailInit(bool fail);
 // Makes hid_enumerate fail (NULL, with `error` as the library's error text) until called with
 // null. Without it, an empty list is NULL with the library's "No HID devices ..." text.
 void FailEnumeration(const char* error);
