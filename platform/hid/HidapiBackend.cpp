@@ -45,7 +45,7 @@ bool IsDeviceOf(const fs::path& dir, const char* subsystem, const char* devtype)
 struct HidrawParentNames {
     std::string hidDevice;     // "0003:0483:5750.0007"
     std::string usbInterface;  // "1-2:1.0"
-    std::string why;           // why they are unknown, when they are
+    std::string unreadable;    // why the node's sysfs entry cannot be read, when it cannot
 };
 
 // The kernel's HID device and USB interface names above a hidraw node: the nearest device
@@ -57,7 +57,7 @@ HidrawParentNames HidrawParents(const std::string& sysfsRoot, const std::string&
     const fs::path link = fs::path(sysfsRoot) / "class" / "hidraw" / BaseName(path);
     fs::path dir = error ? fs::path() : fs::canonical(link, error);
     if (error) {
-        names.why = link.string() + ": " + error.message();
+        names.unreadable = link.string() + ": " + error.message();
         return names;
     }
     for (dir = dir.parent_path(); dir != top && dir.has_relative_path(); dir = dir.parent_path()) {
@@ -67,8 +67,7 @@ HidrawParentNames HidrawParents(const std::string& sysfsRoot, const std::string&
             break;
         }
     }
-    if (names.usbInterface.empty()) names.why = "no USB interface above " + link.string();
-    return names;
+    return names;  // a node on another bus (Bluetooth, I2C) has no USB interface
 }
 
 // The node's number, "hidraw7" -> 7; 0 for a node of another name.
@@ -128,7 +127,7 @@ std::optional<std::vector<HidInterfaceInfo>> HidapiBackend::enumerate() {
     {
         const auto lock = HidapiLibrary::lock();
         if (const auto why = HidapiLibrary::ready(lock)) {
-            std::fprintf(stderr, "the HID devices cannot be listed: %s\n", why->c_str());
+            if (!initFailureSaid_.exchange(true)) std::fprintf(stderr, "%s\n", why->c_str());
             return std::nullopt;
         }
         list = hid_enumerate(0, 0);
@@ -157,7 +156,8 @@ std::optional<std::vector<HidInterfaceInfo>> HidapiBackend::enumerate() {
         info.interfacePath =
             HidrawInterfacePath(info.path, info.vendorId, info.productId, parents.hidDevice, parents.usbInterface);
         info.usbPort = UsbPortOfInterface(parents.usbInterface);
-        if (info.usbPort.empty() && portUnknown.empty()) portUnknown = info.path + " cannot be read from sysfs (" + parents.why + ")";
+        if (!parents.unreadable.empty() && portUnknown.empty())
+            portUnknown = info.path + " cannot be read from sysfs (" + parents.unreadable + ")";
         infos.push_back(std::move(info));
     }
     hid_free_enumeration(list);

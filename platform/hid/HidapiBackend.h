@@ -20,9 +20,10 @@ public:
     // ends within the kernel's USB time limit, and nothing of a handle may run after this.
     ~HidapiBackend() override;
 
-    // nullopt when hidapi cannot be initialised, fails to list, or finds nothing because sysfs
-    // is not there to list from. An interface whose USB port cannot be read from sysfs keeps
-    // its node as its identity (said once on standard error).
+    // nullopt when hidapi cannot be initialised (said once on standard error), fails to list,
+    // or finds nothing because sysfs is not there to list from. An interface without a USB
+    // interface above it keeps its node as its identity; one whose sysfs entry cannot be read
+    // at all is said once on standard error (its USB port is unknown, not absent).
     std::optional<std::vector<HidInterfaceInfo>> enumerate() override;
     // Refuses (before opening it) an interface whose input reports are too short for a reply.
     OpenResult open(const std::string& path, HidAccess access) override;
@@ -32,6 +33,7 @@ private:
     std::string sysfsRoot_;
     std::shared_ptr<WriterThreads> lingering_;
     std::atomic<bool> portUnknownSaid_{false};
+    std::atomic<bool> initFailureSaid_{false};
 };
 
 // The identifying text of a hidraw node in interface-path form:

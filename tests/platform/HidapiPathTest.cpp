@@ -3,6 +3,7 @@
 
 #include "devicelink/CommandFrame.h"
 #include "devicelink/DeviceDiscovery.h"
+#include "devicelink/DevicePath.h"
 #include "devicelink/Transactions.h"
 #include "platform/hid/HidapiBackend.h"
 #include "platform/hid/TracingBackend.h"
@@ -272,9 +273,19 @@ TEST_F(HidapiPath, EnumerationNamesEachNodeOnceWithItsSysfsIdentity) {
     stranger.path = "/dev/hidraw-elsewhere";
     stranger.vendorId = 0x046D;
     fakehid::Plug(stranger);
+    fakehid::DeviceSetup keyboard;  // a node on another bus: no USB port, and nothing to say
+    keyboard.path = sysfs->addHidraw("hidraw9", "0005:046D:B342.0009", "", {});
+    keyboard.vendorId = 0x046D;
+    fakehid::Plug(keyboard);
+    testing::internal::CaptureStderr();
     const auto interfaces = backend->enumerate();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find(keyboard.path), std::string::npos) << said;
+    EXPECT_NE(said.find(stranger.path), std::string::npos) << said;
     ASSERT_TRUE(interfaces);
-    ASSERT_EQ(interfaces->size(), 3u);
+    ASSERT_EQ(interfaces->size(), 4u);
+    EXPECT_EQ((*interfaces)[3].usbPort, "");
+    EXPECT_EQ(ParseDevicePath((*interfaces)[3].interfacePath).tail, "{" + keyboard.path + "}");
     EXPECT_EQ((*interfaces)[0].path, converter->path());
     EXPECT_EQ((*interfaces)[0].interfacePath, "\\\\?\\hid#vid_0483&pid_5750#hidraw&0013&0&0000#{1-3:1.0}");
     EXPECT_EQ((*interfaces)[1].interfacePath, "\\\\?\\hid#vid_0483&pid_5750#hidraw&0014&0&0000#{1-4:1.0}");

@@ -41,13 +41,18 @@ FakeSysfs::~FakeSysfs() {
 std::string FakeSysfs::addHidraw(const std::string& node, const std::string& hidDevice,
                                  const std::string& usbInterface, const std::vector<uint8_t>& descriptor) {
     const fs::path sys = dir_ / "sys";
-    const std::string usbDevice = usbInterface.substr(0, usbInterface.find(':'));
-    const fs::path usbDeviceDir = sys / "devices" / "pci0000:00" / "0000:00:14.0" / "usb1" / usbDevice;
-    const fs::path interfaceDir = usbDeviceDir / usbInterface;
-    const fs::path hidDir = interfaceDir / hidDevice;
+    fs::path hidDir;
+    if (usbInterface.empty()) {  // a HID device on another bus
+        hidDir = sys / "devices" / "virtual" / "misc" / "uhid" / hidDevice;
+    } else {
+        const std::string usbDevice = usbInterface.substr(0, usbInterface.find(':'));
+        const fs::path usbDeviceDir = sys / "devices" / "pci0000:00" / "0000:00:14.0" / "usb1" / usbDevice;
+        const fs::path interfaceDir = usbDeviceDir / usbInterface;
+        hidDir = interfaceDir / hidDevice;
+        if (!fs::exists(usbDeviceDir)) MakeDevice(usbDeviceDir, sys / "bus" / "usb", "DEVTYPE=usb_device\n");
+        if (!fs::exists(interfaceDir)) MakeDevice(interfaceDir, sys / "bus" / "usb", "DEVTYPE=usb_interface\n");
+    }
     const fs::path nodeDir = hidDir / "hidraw" / node;
-    if (!fs::exists(usbDeviceDir)) MakeDevice(usbDeviceDir, sys / "bus" / "usb", "DEVTYPE=usb_device\n");
-    if (!fs::exists(interfaceDir)) MakeDevice(interfaceDir, sys / "bus" / "usb", "DEVTYPE=usb_interface\n");
     MakeDevice(hidDir, sys / "bus" / "hid", "DRIVER=hid-generic\n");
     MakeDevice(nodeDir, sys / "class" / "hidraw", "DEVNAME=" + node + "\n");
     fs::create_directory_symlink("../..", nodeDir / "device");

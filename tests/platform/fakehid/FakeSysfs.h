@@ -22,7 +22,8 @@ public:
     std::string root() const { return (dir_ / "sys").string(); }
 
     // Adds hidraw node `node` ("hidraw3") of HID device `hidDevice` ("0003:0483:5750.0007")
-    // on USB interface `usbInterface` ("1-2:1.0"); an empty descriptor leaves the file out.
+    // on USB interface `usbInterface` ("1-2:1.0"; empty: on another bus, no USB above it); an
+    // empty descriptor leaves the file out.
     // Returns the node's path under the temporary /dev.
     std::string addHidraw(const std::string& node, const std::string& hidDevice, const std::string& usbInterface,
                           const std::vector<uint8_t>& descriptor);
