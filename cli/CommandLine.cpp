@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ClosestWord.h"
 #include "cli/ExitStatus.h"
+#include "cli/UsageError.h"
 #include "platform/Version.h"
 
 #include <CLI/CLI.hpp>
@@ -15,7 +17,8 @@ namespace {
 // The simulation arguments, parsed by the simulator's own reader exactly as the control panel
 // reads them, and --trace and --replay, are taken out before the rest goes to CLI11 (which
 // would otherwise read the command after a bare --simulate as its value); they may stand
-// anywhere before a "--", which ends the options.
+// anywhere before a "--", which ends the options. After a mistake the rest is still taken, so
+// that the command can be named in the error.
 struct GlobalArguments {
     std::vector<std::string> simulation;
     std::optional<std::string> trace;
@@ -50,14 +53,10 @@ std::vector<std::string> TakeGlobalArguments(const std::vector<std::string>& arg
                 *file = arg.substr(name.size() + 1);
             } else if (i + 1 < args.size()) {
                 *file = args[++i];
-            } else {
+            } else if (error.empty()) {
                 error = name + " needs a file name";
-                return {};
             }
-            if (file->value().empty()) {
-                error = name + " needs a file name";
-                return {};
-            }
+            if (file->has_value() && file->value().empty() && error.empty()) error = name + " needs a file name";
         } else {
             rest.push_back(arg);
         }
@@ -111,28 +110,102 @@ const char* const kExitStatusHelp =
     "9 upgrade step failed; 10 converter gone during the upgrade; 11 upgrade stopped\n"
     "(Ctrl-C twice). The worst status wins.\n";
 
+// The options every command takes, in short; `korventa help simulate` says the rest.
+const char* const kGlobalOptionsHelp =
+    "\nSimulation, trace and replay (before or after the command):\n"
+    "  --simulate[=DEVICES]  simulated converters instead of the USB devices\n"
+    "  --replay FILE         the devices of a trace, answering as they did there\n"
+    "  --trace FILE          every report in and out written to FILE\n"
+    "  --sim-log FILE        the same as --trace FILE, with --simulate or --replay\n"
+    "Run 'korventa help simulate' for the simulated devices and their options.\n";
+
+const char* const kCommandFooter =
+    "Global options (--simulate, --replay, --trace): 'korventa help simulate'.\n"
+    "Exit statuses: 'korventa --help' or 'man korventa'.";
+
+std::vector<const char*> CommandNames() {
+    std::vector<const char*> names;
+    for (const Command& command : kCommands) names.push_back(command.name);
+    names.push_back("help");
+    return names;
+}
+
+std::string CommandList() {
+    std::string text;
+    for (const char* name : CommandNames()) text += std::string(text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+bool AsksForJson(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--json") return true;
+    }
+    return false;
+}
+
+// --help or --version: a text instead of a run.
+bool AsksForHelp(std::vector<std::string>::const_iterator begin, std::vector<std::string>::const_iterator end) {
+    return std::any_of(begin, end,
+                       [](const std::string& arg) { return arg == "-h" || arg == "--help" || arg == "--version"; });
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
-    const auto usageError = [&parsed](const std::string& error) {
-        std::fprintf(stderr, "korventa: %s\n", error.c_str());
-        parsed.exitStatus = static_cast<int>(ExitStatus::Usage);
+    const bool json = AsksForJson(args);
+    std::string commandName;
+    const auto usageError = [&](const std::string& error) {
+        parsed.exitStatus = ReportUsageError(commandName, json, error);
         return parsed;
     };
     GlobalArguments global;
     std::string error;
     std::vector<std::string> rest = TakeGlobalArguments(args, global, error);
+
+    // The command is the first word; only the command named is built with its options (each
+    // one costs CLI11 an App of its own, a good part of korventa's start-up); the others are
+    // built for --help alone, to be listed.
+    const auto word = std::find_if(rest.begin(), rest.end(),
+                                   [](const std::string& arg) { return arg == "--" || arg.empty() || arg[0] != '-'; });
+    const auto named = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const Command& command) { return word != rest.end() && *word == command.name; });
+    if (named != std::end(kCommands)) commandName = named->name;
     if (!error.empty()) return usageError(error);
+    if (word != rest.end() && *word == "help" && !AsksForHelp(rest.begin(), word)) {
+        const std::vector<std::string> topic(word + 1, rest.end());
+        if (topic.empty()) return ParseCommandLine({"--help"});
+        if (topic.size() == 1 && topic.front() == "simulate") {
+            std::printf("Simulation, trace and replay (as KORVENTA USB Control takes them):\n%s",
+                        sim::SimulationHelp().c_str());
+            return parsed;
+        }
+        const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                          [&](const Command& c) { return topic.front() == c.name; });
+        if (topic.size() == 1 && command != std::end(kCommands)) return ParseCommandLine({topic.front(), "--help"});
+        return usageError("no help on '" + topic.front() + "': 'korventa help' takes a command or 'simulate'");
+    }
+    if (named == std::end(kCommands) && !AsksForHelp(rest.begin(), word)) {
+        if (word == rest.end()) return usageError("no command given; the commands are: " + CommandList());
+        if (*word != "--") {
+            const auto closest = ClosestWord(*word, CommandNames());
+            return usageError("unknown command '" + *word + "'" +
+                              (closest ? "; did you mean '" + *closest + "'?" : "; the commands are: " + CommandList()));
+        }
+    }
+
     auto simulation = sim::ParseSimulationArguments(global.simulation, error);
     if (!simulation) return usageError(error);
-
     Options options;
     options.simulation = *simulation;
     if (global.replay && options.simulation.enabled)
         return usageError("--replay and --simulate exclude each other: the capture names the devices");
     if (!options.simulation.logFile.empty() && global.trace)
         return usageError("--sim-log is another name of --trace: give one of them");
+    if (!options.simulation.logFile.empty() && !options.simulation.enabled && !global.replay)
+        return usageError("--sim-log is for a simulated run (with --simulate or --replay); "
+                          "use --trace FILE on the USB devices");
     options.replayFile = global.replay.value_or("");
     options.traceFile = global.trace.value_or(options.simulation.logFile);
     options.simulation.logFile.clear();
@@ -140,18 +213,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string("korventa ") + platform::kVersion);
     app.require_subcommand(1, 1);
     app.add_flag("--json", options.json, "Write one JSON document to stdout (also after the command)");
-    app.footer(std::string("Simulation, trace and replay (as KORVENTA USB Control takes them):\n") + sim::SimulationHelp() +
-               kExitStatusHelp + "Run 'korventa COMMAND --help' for a command's options.");
-    // Only the command named is built with its options (each one costs CLI11 an App of its
-    // own, a good part of korventa's start-up); the others are built when none is named, to be
-    // listed or to say which words would have been right.
-    const auto word = std::find_if(rest.begin(), rest.end(),
-                                   [](const std::string& arg) { return arg == "--" || arg.empty() || arg[0] != '-'; });
-    const auto named = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [&](const Command& command) { return word != rest.end() && *word == command.name; });
+    app.footer(std::string(kGlobalOptionsHelp) + kExitStatusHelp + "Run 'korventa COMMAND --help' for a command's options.");
     for (const Command& command : kCommands) {
         if (named != std::end(kCommands) && &command != &*named) continue;
         CLI::App* sub = app.add_subcommand(command.name, command.description);
+        sub->footer(kCommandFooter);
         sub->add_flag("--json", options.json, "Write one JSON document to stdout");
         if (command.devices)
             sub->add_option("-d,--device", options.devices,
@@ -160,8 +226,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 ->allow_extra_args(false);
         if (command.all)
             sub->add_flag("--all", options.all, "Every converter of the keys' or the file's model");
-        if (std::string(command.name) == "list")
+        const std::string name = command.name;
+        if (name == "list")
             sub->add_flag("--no-query", options.noQuery, "List without opening the converters");
+        if (name == "load" || name == "check")
+            sub->add_option("--model", options.model,
+                            "Take the file as this model's settings (KV4470 or KV6581); --all needs it for a file "
+                            "that does not say which model it is for");
         if (command.words) {
             CLI::Option* words = sub->add_option(command.words, options.words, command.wordsHelp);
             if (command.maxWords >= 0)
@@ -179,18 +250,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (e.get_exit_code() == 0) {  // --help: the text on standard output
             app.exit(e);
             parsed.exitStatus = 0;
-        } else {  // an error line that says which program it comes from, as the others do
-            std::fprintf(stderr, "korventa: %s\nRun \"korventa --help\" or \"korventa COMMAND --help\" for more.\n",
-                         e.what());
-            parsed.exitStatus = static_cast<int>(ExitStatus::Usage);
+            return parsed;
         }
+        usageError(e.what());
+        std::fprintf(stderr, "Run \"korventa --help\" or \"korventa %s --help\" for more.\n",
+                     commandName.empty() ? "COMMAND" : commandName.c_str());
         return parsed;
     }
-    if (options.all && !options.devices.empty()) {
-        std::fprintf(stderr, "korventa: give either -d or --all, not both\n");
-        parsed.exitStatus = static_cast<int>(ExitStatus::Usage);
-        return parsed;
-    }
+    if (options.all && !options.devices.empty()) return usageError("give either -d or --all, not both");
+    // An empty DEV (an unset variable in a script) must not pick the converter without a name.
+    if (std::find(options.devices.begin(), options.devices.end(), "") != options.devices.end())
+        return usageError("-d was given an empty DEV: name the converter by its number, path, model or custom name");
     parsed.options = std::move(options);
     return parsed;
 }

@@ -34,7 +34,7 @@ DeviceMatch MatchDevice(const std::string& dev, const std::vector<ConverterInfo>
     if (!match.candidates.empty()) return match;
     for (const ConverterInfo& c : converters) {
         const auto name = nameOf(c);
-        if (name && *name == dev) match.candidates.push_back(&c);
+        if (name && !dev.empty() && *name == dev) match.candidates.push_back(&c);
     }
     return match;
 }

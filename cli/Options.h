@@ -15,6 +15,7 @@ struct Options {
     bool all = false;                  // --all
     bool json = false;                 // --json
     bool noQuery = false;              // list --no-query
+    std::string model;                 // load, check --model MODEL: the file's model
     std::vector<std::string> words;    // KEY..., KEY=VALUE..., TEXT, FILE, 1|2, MODEL
     sim::SimulationOptions simulation;  // its logFile (--sim-log) is moved to traceFile
     std::string traceFile;              // --trace FILE, or --sim-log FILE in a simulated run

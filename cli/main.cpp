@@ -5,6 +5,7 @@
 #include "cli/ConverterAccess.h"
 #include "cli/ExitStatus.h"
 #include "cli/InterruptWatch.h"
+#include "cli/UsageError.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
 #include "simulator/ProgramHid.h"
@@ -27,8 +28,7 @@ int main(int argc, char** argv) {
     sim::ProgramHid hid;
     std::string error;
     if (!hid.openReplay(options.replayFile, error) || !hid.openTrace(options.traceFile, error)) {
-        std::fprintf(stderr, "korventa: %s\n", error.c_str());
-        return static_cast<int>(ExitStatus::Usage);
+        return ReportUsageError(options.command, options.json, error);
     }
     if (options.simulation.enabled || hid.replaying()) {
         std::optional<sim::Simulation> simulation;
