@@ -211,36 +211,32 @@ FileResult ConverterAccess::loadSettingsFile(const std::filesystem::path& file) 
     return {load.loaded, load.reason};
 }
 
-std::optional<uint16_t> ConverterAccess::SettingsFileModel(const std::filesystem::path& file, std::string& reason) {
+std::optional<ConverterAccess::FileModels> ConverterAccess::SettingsFileModels(const std::filesystem::path& file,
+                                                                             std::string& reason) {
     const platform::ProfileLoad load = platform::LoadProfile(file);
     if (!load.usable()) {
         reason = load.reason;
         return std::nullopt;
     }
-    std::optional<uint16_t> best;
-    size_t bestCount = 0;
-    bool tie = false;
+    const auto inOtherModel = [](const ConverterModel* model, const SettingRow& row) {
+        for (const ConverterModel* other : ModelTable())
+            for (const SettingRow& o : other->settingRows)
+                if (other != model && std::strcmp(o.section, row.section) == 0 && std::strcmp(o.key, row.key) == 0)
+                    return true;
+        return false;
+    };
+    FileModels models;
     for (const ConverterModel* model : ModelTable()) {
-        const auto rows = model->settingRows;
-        if (rows.empty()) continue;
-        size_t count = 0;
-        for (const SettingRow& row : rows) count += load.profile.contains(row.section, row.key) ? 1 : 0;
-        // A file holding every key of a model is that model's, whatever else it holds.
-        if (count == rows.size()) return model->versionNumber;
-        if (count > bestCount) {
-            best = model->versionNumber;
-            bestCount = count;
-            tie = false;
-        } else if (count == bestCount && count > 0) {
-            tie = true;
+        bool takes = false, names = false;
+        for (const SettingRow& row : model->settingRows) {
+            if (!load.profile.contains(row.section, row.key)) continue;
+            takes = true;
+            names = names || !inOtherModel(model, row);
         }
+        if (takes) models.takers.push_back(model->versionNumber);
+        if (names) models.named.push_back(model->versionNumber);
     }
-    if (!best || tie) {
-        reason = best ? "it holds keys of more than one model's settings file"
-                      : "it holds none of the keys of a settings file";
-        return std::nullopt;
-    }
-    return best;
+    return models;
 }
 
 bool ConverterAccess::KeyInSettingsFile(uint16_t model, const SettingKey& key) {

@@ -93,9 +93,14 @@ public:
     bool hasSettingsFile() const;
     FileResult saveSettingsFile(const std::filesystem::path& file);
     FileResult loadSettingsFile(const std::filesystem::path& file);  // into the record
-    // The model whose settings file `file` is: the model most of whose keys it holds (every
-    // key of one model wins). nullopt with `reason` when it is no model's.
-    static std::optional<uint16_t> SettingsFileModel(const std::filesystem::path& file, std::string& reason);
+    // What a settings file says of the models: `takers` hold at least one of its keys (the
+    // panel's Load Settings takes such a file, a missing key reading as 0); `named` hold one
+    // of its keys that no other model's file has. nullopt with `reason` when it cannot be read.
+    struct FileModels {
+        std::vector<uint16_t> takers;
+        std::vector<uint16_t> named;
+    };
+    static std::optional<FileModels> SettingsFileModels(const std::filesystem::path& file, std::string& reason);
     // The keys whose rows the settings file holds.
     static bool KeyInSettingsFile(uint16_t model, const SettingKey& key);
 

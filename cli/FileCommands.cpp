@@ -3,15 +3,9 @@
 #include "cli/Commands.h"
 #include "cli/Readback.h"
 
-namespace {
+#include <algorithm>
 
-// The model of the settings file, or nullopt with the error reported (nothing is sent then).
-std::optional<uint16_t> FileModel(Session& session, const std::string& file) {
-    std::string reason;
-    const auto model = ConverterAccess::SettingsFileModel(file, reason);
-    if (!model) session.fail(ExitStatus::FileError, file + " is not a settings file of a converter: " + reason);
-    return model;
-}
+namespace {
 
 // The keys of the settings file, with their rows in `record`.
 std::vector<ExpectedSetting> FileSettings(uint16_t model, const uint8_t* record) {
@@ -21,16 +15,80 @@ std::vector<ExpectedSetting> FileSettings(uint16_t model, const uint8_t* record)
     return settings;
 }
 
-std::string WrongModel(const ConverterInfo& c, uint16_t fileModel) {
-    return "the file holds " + ConverterAccess::ModelNameOf(fileModel) + " settings, not " + c.modelName + " settings";
+bool Holds(const std::vector<uint16_t>& models, uint16_t model) {
+    return std::find(models.begin(), models.end(), model) != models.end();
 }
 
-// Load and check look at a converter only when it is of the file's model.
-Session::ConverterCheck OfFileModel(Session& session, const std::string& file, uint16_t model, const char* more) {
-    return [&session, &file, model, more](const ConverterInfo& c, nlohmann::json& entry) {
+std::string ModelList(const std::vector<uint16_t>& models, const char* joint) {
+    std::string text;
+    for (size_t i = 0; i < models.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == models.size() ? joint : ", ") + ConverterAccess::ModelNameOf(models[i]);
+    return text;
+}
+
+// Which converters a settings file is for. Each converter takes the file by its own model's
+// keys, as the panel's Load Settings does: a file is wrong for a converter only when it holds
+// none of them. --all needs the file, or --model, to say which model is meant. nullopt with the
+// error reported (nothing is sent then).
+struct FileTarget {
+    ConverterAccess::FileModels models;
+    std::optional<uint16_t> model;  // --model, or the one model the file names with --all
+};
+
+std::optional<FileTarget> ReadFileTarget(Session& session, const std::string& file) {
+    FileTarget target;
+    const std::string& modelName = session.options().model;
+    if (!modelName.empty()) {
+        target.model = ConverterAccess::ModelByName(modelName);
+        if (!target.model) {
+            session.fail(ExitStatus::Usage, "no model is called '" + modelName + "' (KV4470, KV6581)");
+            return std::nullopt;
+        }
+    }
+    std::string reason;
+    const auto models = ConverterAccess::SettingsFileModels(file, reason);
+    if (!models) {
+        session.fail(ExitStatus::FileError, file + " is not a settings file of a converter: " + reason);
+        return std::nullopt;
+    }
+    target.models = *models;
+    if (target.models.takers.empty()) {
+        session.fail(ExitStatus::FileError,
+                     file + " is not a settings file of a converter: it holds none of the keys of a settings file");
+        return std::nullopt;
+    }
+    if (target.model && !Holds(target.models.takers, *target.model)) {
+        session.fail(ExitStatus::FileError, file + " holds none of the keys of a " + modelName + " settings file");
+        return std::nullopt;
+    }
+    if (session.options().all && !target.model) {
+        if (target.models.named.size() != 1) {
+            const std::vector<uint16_t>& models = target.models.takers;
+            session.fail(ExitStatus::Usage,
+                         file + (target.models.named.empty() ? " holds only keys that the settings files of the "
+                                                             : " holds keys of the settings files of the ") +
+                             ModelList(models, " and ") + " have; with --all, say which model's converters are meant: " +
+                             "--model " + ModelList(models, " or --model "));
+            return std::nullopt;
+        }
+        target.model = target.models.named.front();
+    }
+    return target;
+}
+
+// Load and check look at a converter only when the file is for its model.
+Session::ConverterCheck ForFile(Session& session, const std::string& file, const FileTarget& target,
+                                const char* more) {
+    return [&session, &file, &target, more](const ConverterInfo& c, nlohmann::json& entry) {
         entry["file"] = file;
-        if (c.model == model) return true;
-        session.finish(entry, ExitStatus::FileError, WrongModel(c, model) + more);
+        std::string error;
+        if (target.model && c.model != *target.model)
+            error = "the file is taken as " + ConverterAccess::ModelNameOf(*target.model) + " settings (--model), not " +
+                    c.modelName + " settings";
+        else if (!Holds(target.models.takers, c.model))
+            error = "the file holds none of the keys of a " + c.modelName + " settings file";
+        if (error.empty()) return true;
+        session.finish(entry, ExitStatus::FileError, error + more);
         return false;
     };
 }
@@ -58,8 +116,8 @@ void RunSave(Session& session) {
 
 void RunLoad(Session& session) {
     const std::string& file = session.options().words.front();
-    const auto model = FileModel(session, file);
-    if (!model) return;
+    const auto target = ReadFileTarget(session, file);
+    if (!target) return;
     ConverterAccess& access = session.access();
     const auto load = [&](const ConverterInfo& c, nlohmann::json& entry) {
         const FileResult loaded = access.loadSettingsFile(file);
@@ -74,14 +132,14 @@ void RunLoad(Session& session) {
         if (status == ExitStatus::Done) session.print(Session::Describe(c) + ": settings loaded from " + file);
         session.finish(entry, status, error);
     };
-    session.forEachConverter(false, [&](uint16_t m) { return m == *model; }, load,
-                             OfFileModel(session, file, *model, "; nothing was sent"));
+    const auto fits = [&](uint16_t m) { return !target->model || m == *target->model; };
+    session.forEachConverter(false, fits, load, ForFile(session, file, *target, "; nothing was sent"));
 }
 
 void RunCheck(Session& session) {
     const std::string& file = session.options().words.front();
-    const auto model = FileModel(session, file);
-    if (!model) return;
+    const auto target = ReadFileTarget(session, file);
+    if (!target) return;
     ConverterAccess& access = session.access();
     const auto compare = [&](const ConverterInfo& c, nlohmann::json& entry) {
         const std::vector<uint8_t> device(access.record(), access.record() + access.recordSize());
@@ -109,6 +167,6 @@ void RunCheck(Session& session) {
         if (differs.empty()) session.print(Session::Describe(c) + ": matches " + file);
         session.finish(entry, differs.empty() ? ExitStatus::Done : ExitStatus::Differs);
     };
-    session.forEachConverter(false, [&](uint16_t m) { return m == *model; }, compare,
-                             OfFileModel(session, file, *model, ""));
+    const auto fits = [&](uint16_t m) { return !target->model || m == *target->model; };
+    session.forEachConverter(false, fits, compare, ForFile(session, file, *target, ""));
 }

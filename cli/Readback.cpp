@@ -8,13 +8,18 @@ ExitStatus ReadBack(Session& session, const std::vector<ExpectedSetting>& expect
         return ExitStatus::NoAnswer;
     }
     std::vector<std::string> notTaken;
-    for (const ExpectedSetting& e : expected)
+    std::vector<const ExpectedSetting*> sent;
+    for (const ExpectedSetting& e : expected) {
+        // A row without a device code is kept in the record and never sent: no refusal.
+        if (!SendsRow(*e.key, e.row)) continue;
+        sent.push_back(&e);
         if (ShownRow(*e.key, access.record()) != e.row) notTaken.push_back(e.key->key);
-    if (notTaken.empty()) return ExitStatus::Done;
+    }
     entry["not-taken"] = notTaken;
+    if (notTaken.empty()) return ExitStatus::Done;
 
     // Took none of them: ask whether the converter takes settings from the computer at all.
-    if (notTaken.size() == expected.size() && access.checkPcControl() == PcControlResult::Ignored) {
+    if (notTaken.size() == sent.size() && access.checkPcControl() == PcControlResult::Ignored) {
         entry["pc-control"] = false;
         error = std::string("the converter takes no settings from the computer: ") + kDipSwitchMessage;
         return ExitStatus::Refuses;
