@@ -4,6 +4,7 @@
 #include "cli/Readback.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -31,6 +32,8 @@ std::string NameError(const std::string& utf8, std::u16string& name) {
     return {};
 }
 
+std::string Lower(std::string text);
+
 // Checks KEY=VALUE words against every model the converters have; the value is checked again
 // with each converter's own lists (its firmware) before anything goes to it.
 bool ReadAssignments(Session& session, std::vector<Assignment>& out) {
@@ -40,9 +43,21 @@ bool ReadAssignments(Session& session, std::vector<Assignment>& out) {
             session.fail(ExitStatus::Usage, "'" + word + "' is not KEY=VALUE");
             return false;
         }
-        out.push_back({word.substr(0, eq), word.substr(eq + 1)});
+        Assignment assignment{word.substr(0, eq), word.substr(eq + 1)};
+        // Sent twice, a key would only blame the converter for the first value.
+        for (const Assignment& earlier : out)
+            if (TrimTrailingBlanks(Lower(earlier.key)) == TrimTrailingBlanks(Lower(assignment.key))) {
+                session.fail(ExitStatus::Usage, "the key " + assignment.key + " is given twice; give each key once");
+                return false;
+            }
+        out.push_back(assignment);
     }
     return true;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 bool ModelHasKeys(uint16_t model, const std::vector<Assignment>& assignments) {
@@ -65,7 +80,6 @@ void RunSet(Session& session) {
     const auto targets = session.targets(false, fits);
     if (!targets) return;
     for (const ConverterInfo* c : *targets) {
-        const std::vector<uint8_t> newest = NewestFirmwareRecord(c->model);
         for (const Assignment& a : assignments) {
             const SettingKey* key = FindSettingKey(c->model, a.key);
             std::string error;
@@ -74,7 +88,7 @@ void RunSet(Session& session) {
                                                     c->modelName + " lists them)");
                 return;
             }
-            if (!ParseValue(*key, newest.data(), a.value, error)) {
+            if (!ParseValueInAnyState(c->model, *key, a.value, error)) {
                 session.fail(ExitStatus::Usage, error);
                 return;
             }
@@ -85,13 +99,16 @@ void RunSet(Session& session) {
     for (const ConverterInfo* c : *targets) {
         nlohmann::json entry = Session::Entry(*c);
         if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
-        // The lists in force on this converter (its firmware, its other settings).
+        // The lists in force on this converter (its firmware, its other settings, as the keys
+        // before leave them).
         std::vector<ExpectedSetting> expected;
         std::string error;
+        std::vector<uint8_t> state(access.record(), access.record() + access.recordSize());
         for (const Assignment& a : assignments) {
             const SettingKey* key = FindSettingKey(c->model, a.key);
-            const auto row = ParseValue(*key, access.record(), a.value, error);
+            const auto row = ParseValue(*key, state.data(), a.value, error);
             if (!row) break;
+            StoreRow(*key, state.data(), *row);
             expected.push_back({key, *row});
         }
         if (expected.size() != assignments.size()) {

@@ -60,6 +60,35 @@ std::optional<int> ParseValue(const SettingKey& key, const uint8_t* record, std:
     return std::nullopt;
 }
 
+std::optional<int> ParseValueInAnyState(uint16_t model, const SettingKey& key, std::string_view text,
+                                        std::string& error) {
+    const std::vector<uint8_t> newest = NewestFirmwareRecord(model);
+    if (const auto row = ParseValue(key, newest.data(), text, error)) return row;
+    if (key.entries(newest.data()).empty()) return std::nullopt;
+    // The states the other lists of the model can put the record in, one setting at a time.
+    std::vector<std::string> values = ValueTexts(key, newest.data());
+    for (const SettingKey& other : SettingKeys(model)) {
+        if (&other == &key || other.shownRow) continue;
+        for (size_t row = 0; row < other.entries(newest.data()).size(); ++row) {
+            std::vector<uint8_t> state = newest;
+            StoreRow(other, state.data(), static_cast<int>(row));
+            std::string ignored;
+            if (const auto found = ParseValue(key, state.data(), text, ignored)) return found;
+            for (const std::string& value : ValueTexts(key, state.data()))
+                if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+        }
+    }
+    if (ReadNumber(text)) return std::nullopt;  // a row out of the list: its error stands
+    error = "'" + std::string(text) + "' is not a value of " + key.key + "; the values are:";
+    for (const std::string& value : values) error += " \"" + value + "\",";
+    error.pop_back();
+    return std::nullopt;
+}
+
+void StoreRow(const SettingKey& key, uint8_t* record, int row) {
+    if (!key.shownRow) record[key.field] = static_cast<uint8_t>(row);
+}
+
 std::vector<uint8_t> NewestFirmwareRecord(uint16_t model) {
     const ConverterModel* descriptor = FindModel(model);
     if (!descriptor) return {};

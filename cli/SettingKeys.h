@@ -24,6 +24,16 @@ const SettingKey* FindSettingKey(uint16_t model, std::string_view key);
 // ignored) or its row number; a number within the range. nullopt with `error` set otherwise.
 std::optional<int> ParseValue(const SettingKey& key, const uint8_t* record, std::string_view text, std::string& error);
 
+// The same before any converter is read: the value of a list that follows the firmware or
+// another setting is taken when the list holds it in one of the states that setting can be in
+// (`set sdi-audio-source='Follow AV'` is for a converter whose video comes from AV). `error`
+// then lists every value the key can have.
+std::optional<int> ParseValueInAnyState(uint16_t model, const SettingKey& key, std::string_view text,
+                                        std::string& error);
+
+// Stores `row` into a record as the page does, for the lists of the keys after it.
+void StoreRow(const SettingKey& key, uint8_t* record, int row);
+
 // A record of the model as a converter of the newest firmware starts it: the lists in force
 // for checking values before any converter is read, and for `korventa keys`.
 std::vector<uint8_t> NewestFirmwareRecord(uint16_t model);
