@@ -1,13 +1,18 @@
 // list, status, get and keys: commands that only read.
 
 #include "cli/Commands.h"
+#include "cli/FirmwareAccess.h"
+#include "cli/PrintableText.h"
+#include "platform/hid/HidBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.resize(width, ' ');
+    const size_t shown = TextWidth(text);
+    if (shown < width) text.append(width - shown, ' ');
     return text;
 }
 
@@ -28,33 +33,78 @@ nlohmann::json ValueEntry(const SettingKey& key, const uint8_t* record, std::str
 void RunList(Session& session) {
     if (!session.scan()) return;
     ConverterAccess& access = session.access();
-    if (access.converters().empty())
+    FirmwareAccess firmware(access.backend());
+    // A device in its loader is asked for its version within the panel's reply limit, so that
+    // a silent one holds the list up for a second at most.
+    flashlane::UpgradeTiming timing = session.options().upgradeTiming.value_or(flashlane::UpgradeTiming{});
+    timing.replyLimit = std::min(timing.replyLimit, flashlane::UpgradeTiming::ms(500));
+    firmware.setTiming(timing);
+    // After the converters, the devices in their loader (an upgrade that stopped in an MCU image).
+    std::vector<ConverterInfo> devices = access.converters();
+    const size_t scanned = devices.size();
+    for (ConverterInfo& loader : firmware.loaders(devices, static_cast<int>(scanned) + 1))
+        devices.push_back(std::move(loader));
+    if (devices.empty())
         session.print("No converter found.");
     else
         session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
                       Padded("NAME", 18) + "PATH");
-    for (const ConverterInfo& c : access.converters()) {
+    for (const ConverterInfo& c : devices) {
         nlohmann::json entry = Session::Entry(c);
         entry["firmware"] = nullptr;
         entry["name"] = nullptr;
         entry["answers"] = nullptr;
-        std::string firmware = "-", name = "-", answers = "-";
+        std::string firmwareText = "-", name = "-", answers = "-", note;
+        ExitStatus status = ExitStatus::Done;
+        std::string error;
+        const bool loader = static_cast<size_t>(c.number) > scanned;
         if (!session.options().noQuery) {
             OpenFailure failure;
-            bool answered = false;
-            if (access.open(c.number, failure) && access.refresh()) {
-                answered = true;
-                firmware = access.firmwareText();
-                name = access.shownName();
-                entry["firmware"] = firmware;
-                entry["name"] = access.name();
+            bool opened = false, answered = false;
+            if (loader) {
+                opened = firmware.open(c.path, failure);
+                if (opened) {
+                    const FirmwareAccess::Versions versions = firmware.queryVersions();
+                    answered = versions.mcu.has_value();
+                    if (answered) firmwareText = *versions.mcu;
+                    firmware.close();
+                }
+            } else if ((opened = access.open(c.number, failure))) {
+                answered = access.refresh();
+                if (answered) {
+                    firmwareText = access.firmwareText();
+                    name = PrintableText(access.shownName());
+                    entry["name"] = access.name();
+                    if (const auto pc = access.reportsPcControl()) {
+                        entry["pc-control"] = *pc;
+                        if (!*pc) note = "  DIP switches off";  // not at "Controls-PC"
+                    }
+                }
             }
             access.close();
+            if (answered) {
+                entry["firmware"] = firmwareText;
+            } else if (opened) {
+                status = ExitStatus::NoAnswer;
+                error = "the converter does not answer";
+                name = "(no answer)";
+            } else {
+                // Not the same as a silent converter: this one wants the udev rule, or is gone.
+                status = failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter;
+                error = "the converter " + Session::OpenFailureText(failure);
+                name = failure.error == platform::OpenError::PermissionDenied ? "(no access)"
+                       : failure.found                                        ? "(cannot open)"
+                                                                              : "(gone)";
+            }
+            if (!error.empty()) std::fprintf(stderr, "korventa: %s: %s\n", Session::Describe(c).c_str(), error.c_str());
             entry["answers"] = answered;
             answers = answered ? "yes" : "no";
         }
-        session.print(Padded(std::to_string(c.number), 3) + Padded(c.modelName, 8) + Padded(firmware, 16) +
-                      Padded(answers, 4) + Padded(name, 18) + c.path);
+        entry["status"] = static_cast<int>(status);
+        if (!error.empty()) entry["error"] = error;
+        session.print(Padded(std::to_string(c.number), 3) + Padded(c.modelName, 8) + Padded(firmwareText, 16) +
+                      Padded(answers, 4) + Padded(name, 18) + c.path + note);
+        // list exits 0 whenever the scan works: each converter's status is its own.
         session.document()["converters"].push_back(entry);
     }
 }
@@ -63,7 +113,7 @@ void RunStatus(Session& session) {
     ConverterAccess& access = session.access();
     session.forEachConverter(true, AnyModel, [&](const ConverterInfo&, nlohmann::json& entry) {
         entry["name"] = access.name();
-        session.print("Custom Name: " + access.shownName());
+        session.print("Custom Name: " + PrintableText(access.shownName()));
         nlohmann::json readOuts = nlohmann::json::array();
         for (const ReadOut& r : access.readOuts()) {
             readOuts.push_back({{"key", r.key}, {"label", r.label}, {"text", r.text}});

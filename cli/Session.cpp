@@ -1,6 +1,7 @@
 #include "cli/Session.h"
 
 #include "cli/DeviceSelection.h"
+#include "cli/PrintableText.h"
 #include "platform/hid/UdevRule.h"
 
 #include <cstdio>
@@ -51,6 +52,31 @@ std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
     };
     std::vector<const ConverterInfo*> all;
     for (const ConverterInfo& c : converters) all.push_back(&c);
+    // A custom name is read from the converter only when a DEV asks for one, once each.
+    std::vector<std::optional<std::optional<std::string>>> names(converters.size());
+    const auto nameOf = [&](const ConverterInfo& c) -> std::optional<std::string> {
+        auto& cached = names[static_cast<size_t>(c.number - 1)];
+        if (!cached) {
+            OpenFailure failure;
+            cached = std::optional<std::string>();
+            // Only a converter of the scan has a name to read.
+            if (static_cast<size_t>(c.number) <= scanned && access_.open(c.number, failure) && access_.refresh())
+                cached = access_.name();
+            access_.close();
+        }
+        return *cached;
+    };
+    // The candidates of a DEV that names none or several, with their custom names to choose by.
+    const auto namedCandidatesText = [&](const std::vector<const ConverterInfo*>& list) {
+        std::string text;
+        for (const ConverterInfo* c : list) {
+            text += "\n  " + Describe(*c);
+            if (static_cast<size_t>(c->number) > scanned) continue;
+            const auto name = nameOf(*c);
+            text += !name ? " (its name cannot be read)" : name->empty() ? " (no name)" : " \"" + PrintableText(*name) + "\"";
+        }
+        return text;
+    };
 
     std::vector<const ConverterInfo*> chosen;
     if (options_.all) {
@@ -78,31 +104,18 @@ std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
                                     std::to_string(options_.devices.size()) + " times");
         return std::nullopt;
     }
-    // A custom name is read from the converter only when a DEV asks for one, once each.
-    std::vector<std::optional<std::optional<std::string>>> names(converters.size());
-    const auto nameOf = [&](const ConverterInfo& c) -> std::optional<std::string> {
-        auto& cached = names[static_cast<size_t>(c.number - 1)];
-        if (!cached) {
-            OpenFailure failure;
-            cached = std::optional<std::string>();
-            // Only a converter of the scan has a name to read.
-            if (static_cast<size_t>(c.number) <= scanned && access_.open(c.number, failure) && access_.refresh())
-                cached = access_.name();
-            access_.close();
-        }
-        return *cached;
-    };
     std::set<int> seen;
     for (const std::string& dev : options_.devices) {
         const DeviceMatch match = MatchDevice(dev, converters, nameOf);
         if (match.candidates.empty()) {
             fail(ExitStatus::NoSuchConverter,
-                 "no converter matches '" + dev + "'; the converters are:" +
-                     (all.empty() ? std::string("\n  (none connected)") : candidatesText(all)));
+                 "no converter matches '" + PrintableText(dev) + "'; the converters are:" +
+                     (all.empty() ? std::string("\n  (none connected)") : namedCandidatesText(all)));
             return std::nullopt;
         }
         if (match.candidates.size() > 1) {
-            fail(ExitStatus::Usage, "'" + dev + "' matches several converters:" + candidatesText(match.candidates));
+            fail(ExitStatus::Usage,
+                 "'" + dev + "' matches several converters:" + namedCandidatesText(match.candidates));
             return std::nullopt;
         }
         if (seen.insert(match.candidates.front()->number).second) chosen.push_back(match.candidates.front());
