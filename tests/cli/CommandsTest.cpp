@@ -33,9 +33,9 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
 
     const json doc = Json(RunKorventa({"--simulate=kv4470:fw=12.44:name=Rack A,kv6581:silent,kv6580", "list", "--json"}));
     EXPECT_EQ(Fields(doc), (std::set<std::string>{"command", "converters", "status"}));
-    ASSERT_EQ(doc["converters"].size(), 3u);
+    ASSERT_EQ(doc["converters"].size(), 4u);  // and the device of no known model, as a loader
     const json& first = doc["converters"][0];
-    EXPECT_EQ(Fields(first), (std::set<std::string>{"number", "model", "path", "firmware", "name", "answers"}));
+    EXPECT_EQ(Fields(first), (std::set<std::string>{"number", "model", "path", "firmware", "name", "answers", "status"}));
     EXPECT_EQ(first["model"], "KV4470");
     EXPECT_EQ(first["firmware"], "Ver 1.2.4.4");
     EXPECT_EQ(first["name"], "Rack A");
@@ -44,9 +44,22 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
     EXPECT_TRUE(doc["converters"][1]["firmware"].is_null());
     EXPECT_EQ(doc["converters"][2]["number"], 3);
 
+    EXPECT_EQ(doc["converters"][1]["status"], 5);
+    EXPECT_EQ(doc["status"], 0);
+
+    // Why a converter does not answer, a loader with its version, the DIP switches, and a
+    // name's control characters escaped.
+    const KorventaRun why = RunKorventa({"--simulate=kv4470:denied,kv4470:silent,kv6580:dip=off,kv4470:name=A\tB\x1B[2J,"
+                                         "boot:iap", "list"});
+    EXPECT_EQ(why.status, 0);
+    for (const char* line : {"1  KV4470  -               no  (no access) ", "2  KV4470  -               no  (no answer) ",
+                             "DIP switches off\n", "yes A\\x09B\\x1B[2J ", "5  loader  V0.7            yes -"})
+        EXPECT_NE(why.out.find(line), std::string::npos) << line << "\n" << why.out;
+    EXPECT_NE(why.err.find("70-korventa.rules"), std::string::npos) << why.err;
+
     // Without opening them: nothing is known but what the scan saw.
     const json quick = Json(RunKorventa({"--simulate", "list", "--no-query", "--json"}));
-    ASSERT_EQ(quick["converters"].size(), 3u);
+    ASSERT_EQ(quick["converters"].size(), 4u);
     EXPECT_TRUE(quick["converters"][0]["answers"].is_null());
 }
 
@@ -109,6 +122,34 @@ TEST(KorventaSetGet, SetReadsBackAndGetShowsThePagesTexts) {
     EXPECT_EQ(settings["image-flip"]["row"], 0);
     const KorventaRun plain = RunKorventa({"--simulate=kv6580", "get"});
     EXPECT_EQ(plain.out, "scaling=1080p60\nsource=HDMI\naudio=Analog Audio\naspect-ratio=4:3\n");
+    const json done = Json(RunKorventa({"--simulate=kv4470", "--json", "set", "overlays=OFF"}));
+    EXPECT_EQ(done["converters"][0]["not-taken"], json::array());
+}
+
+// Every value get prints, set takes: the lists follow the converter's state, the keys given
+// before in the same set included.
+TEST(KorventaSetGet, SetTakesWhatGetShows) {
+    for (const std::string sim : {"--simulate=kv4470", "--simulate=kv6581", "--simulate=kv6580"}) {
+        const json doc = Json(RunKorventa({sim, "get", "--json"}));
+        std::vector<std::string> args = {sim, "set"};
+        for (const auto& [key, value] : doc["converters"][0]["settings"].items())
+            args.push_back(key + "=" + (value["text"].is_string() ? value["text"].get<std::string>()
+                                                                  : std::to_string(value["row"].get<int>())));
+        const KorventaRun set = RunKorventa(args);
+        EXPECT_EQ(set.status, 0) << sim << ": " << set.err;
+    }
+    const KorventaRun av =
+        RunKorventa({"--simulate=kv6581", "set", "sdi-output-source=AV", "sdi-audio-source=Follow AV"});
+    EXPECT_EQ(av.status, 0) << av.err;
+    EXPECT_NE(av.out.find("sdi-audio-source=Follow AV"), std::string::npos) << av.out;
+    // On a converter whose video comes from HDMI, the list is the HDMI one, and the error says so.
+    const KorventaRun hdmi = RunKorventa({"--simulate=kv6581", "set", "sdi-audio-source=Follow AV"});
+    EXPECT_EQ(hdmi.status, 2);
+    EXPECT_NE(hdmi.err.find("\"Follow HDMI\""), std::string::npos) << hdmi.err;
+    const KorventaRun bad = RunKorventa({"--simulate=kv6581", "set", "sdi-audio-source=Follow"});
+    EXPECT_NE(bad.err.find("\"Follow HDMI\", \"AES/EBU Audio Input\", \"Analog Audio Input\", \"Follow AV\""),
+              std::string::npos)
+        << bad.err;
 }
 
 // Errors of the command line are found before anything goes to a converter.
@@ -164,7 +205,8 @@ TEST(KorventaDevices, ANumberPathModelOrCustomNameOtherwiseTheCandidates) {
     EXPECT_NE(ambiguous.err.find("2 KV4470"), std::string::npos) << ambiguous.err;
     const KorventaRun unknown = RunKorventa({sim, "status", "-d", "Gamma"});
     EXPECT_EQ(unknown.status, 3);
-    EXPECT_NE(unknown.err.find("3 KV6580"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("1 KV4470 /dev/hidraw3 \"Alpha\""), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("3 KV6580 /dev/hidraw5 (no name)"), std::string::npos) << unknown.err;
     EXPECT_EQ(RunKorventa({sim, "status"}).status, 2);  // several connected, none chosen
     EXPECT_EQ(RunKorventa({sim, "status", "-d", "4"}).status, 3);
 }
@@ -268,7 +310,7 @@ TEST(KorventaFiles, SaveCheckLoadRoundTripAndTheMends) {
     // A KV4470 file is not for a KV6581; a file that is none of the models', a directory and
     // a failed save leave everything as it was.
     const std::string log = dir + "/sim.log";
-    EXPECT_EQ(RunKorventa({"--simulate=kv6581", "--sim-log", log, "load", "-d", "1", file}).status, 7);
+    EXPECT_EQ(RunKorventa({"--simulate=kv6580", "--sim-log", log, "load", "-d", "1", file}).status, 7);
     std::ofstream(dir + "/other.ini") << "[Other]\nkey=1\n";
     EXPECT_EQ(RunKorventa({"--simulate=kv4470", "--sim-log", log, "load", dir + "/other.ini"}).status, 7);
     EXPECT_EQ(RunKorventa({"--simulate=kv4470", "--sim-log", log, "load", dir}).status, 7);
