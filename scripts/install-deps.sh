@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei libxcb1-dev dbus-daemon
   scdoc dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
+  bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do
