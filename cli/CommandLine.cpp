@@ -76,31 +76,28 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"list", "List the converters: number, model, path, firmware, name, whether it answers.", false, false, nullptr, 0,
-     0, nullptr},
+    {"list", "List the converters and whether they answer.", false, false, nullptr, 0, 0, nullptr},
     {"status", "Show the status page's read-outs of a converter.", true, false, nullptr, 0, 0, nullptr},
-    {"get", "Show the settings of a converter, all or the KEYs given.", true, false, "KEY", 0, -1,
-     "Settings to show (korventa keys MODEL lists them)"},
-    {"set", "Change settings, each sent as the panel sends it in Auto Apply, then read back.", true, true,
-     "KEY=VALUE", 1, -1, "VALUE is a list text (any letter case) or its row number"},
-    {"keys", "List the setting keys of a model and their values.", false, false, "MODEL", 1, 1,
+    {"get", "Show a converter's settings, all or the KEYs given.", true, false, "KEY", 0, -1,
+     "Keys ('korventa keys MODEL')"},
+    {"set", "Change settings as the panel does in Auto Apply.", true, true, "KEY=VALUE", 1, -1,
+     "A list text (any case) or its row"},
+    {"keys", "List a model's setting keys and their values.", false, false, "MODEL", 1, 1,
      "KV4470, KV6581 or KV6580"},
-    {"name", "Give a converter a custom name (at most 16 characters of Windows-1252, no '#').", true, false, "TEXT", 1,
-     1, "The name; an empty text clears it"},
-    {"save", "Save a converter's settings in a settings file, as the panel's Save Settings does.", true, false, "FILE",
-     1, 1, "The settings file"},
-    {"load", "Load a settings file into converters and apply it, as the panel's Load Settings does.", true, true,
-     "FILE", 1, 1, "The settings file"},
-    {"check", "Compare converters' settings with a settings file and list the keys that differ.", true, true, "FILE",
-     1, 1, "The settings file"},
-    {"custom", "Keep a converter's current settings as its custom setting 1 or 2 (Save to Custom).", true, false,
-     "SLOT", 1, 1, "1 or 2"},
-    {"defaults", "Restore a converter's default settings (Load Defaults).", true, false, nullptr, 0, 0, nullptr},
+    {"name", "Give a converter a custom name (16 characters, no '#').", true, false, "TEXT", 1, 1,
+     "The name; an empty text clears it"},
+    {"save", "Save a converter's settings in a settings file.", true, false, "FILE", 1, 1, "The settings file"},
+    {"load", "Load a settings file into converters (Load Settings).", true, true, "FILE", 1, 1,
+     "The settings file"},
+    {"check", "List the settings that differ from a settings file.", true, true, "FILE", 1, 1,
+     "The settings file"},
+    {"custom", "Keep the settings as custom setting 1 or 2.", true, false, "SLOT", 1, 1, "1 or 2"},
+    {"defaults", "Restore the default settings (Load Defaults).", true, false, nullptr, 0, 0, nullptr},
     {"versions", "Show a converter's MCU and FPGA firmware versions.", true, false, nullptr, 0, 0, nullptr},
-    {"upgrade", "Write a firmware package into a converter, step by step as the upgrade tool does.", true, false,
-     "PACKAGE", 1, 1, "The firmware package (.fpk)"},
-    {"inspect", "Show what a firmware package holds and whether an upgrade would accept it.", false, false,
-     "PACKAGE", 1, 1, "The firmware package (.fpk)"},
+    {"upgrade", "Write a firmware package into a converter.", true, false, "PACKAGE", 1, 1,
+     "The firmware package (.fpk)"},
+    {"inspect", "Show what a firmware package holds, if it is accepted.", false, false, "PACKAGE", 1, 1,
+     "The firmware package (.fpk)"},
 };
 
 const char* const kExitStatusHelp =
@@ -212,27 +209,26 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CLI::App app{"korventa: configures KORVENTA converters on USB from the command line.", "korventa"};
     app.set_version_flag("--version", std::string("korventa ") + platform::kVersion);
     app.require_subcommand(1, 1);
-    app.add_flag("--json", options.json, "Write one JSON document to stdout (also after the command)");
+    app.get_formatter()->column_width(24);  // an 80-column terminal
+    app.add_flag("--json", options.json, "One JSON document on stdout (also after COMMAND)");
     app.footer(std::string(kGlobalOptionsHelp) + kExitStatusHelp + "Run 'korventa COMMAND --help' for a command's options.");
     for (const Command& command : kCommands) {
         if (named != std::end(kCommands) && &command != &*named) continue;
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         sub->footer(kCommandFooter);
-        sub->add_flag("--json", options.json, "Write one JSON document to stdout");
+        sub->add_flag("--json", options.json, "One JSON document on stdout");
         if (command.devices)
             sub->add_option("-d,--device", options.devices,
-                            "Converter: its number in 'list', its path, its model or its custom name")
+                            "Number in 'list', path, model or custom name")
                 ->take_all()
                 ->allow_extra_args(false);
         if (command.all)
-            sub->add_flag("--all", options.all, "Every converter of the keys' or the file's model");
+            sub->add_flag("--all", options.all, "Every converter of the keys' or file's model");
         const std::string name = command.name;
         if (name == "list")
             sub->add_flag("--no-query", options.noQuery, "List without opening the converters");
         if (name == "load" || name == "check")
-            sub->add_option("--model", options.model,
-                            "Take the file as this model's settings (KV4470 or KV6581); --all needs it for a file "
-                            "that does not say which model it is for");
+            sub->add_option("--model", options.model, "The file's model, KV4470 or KV6581 (for --all)");
         if (command.words) {
             CLI::Option* words = sub->add_option(command.words, options.words, command.wordsHelp);
             if (command.maxWords >= 0)
