@@ -64,11 +64,12 @@ std::optional<FileTarget> ReadFileTarget(Session& session, const std::string& fi
     if (session.options().all && !target.model) {
         if (target.models.named.size() != 1) {
             const std::vector<uint16_t>& models = target.models.takers;
-            session.fail(ExitStatus::Usage,
-                         file + (target.models.named.empty() ? " holds only keys that the settings files of the "
-                                                             : " holds keys of the settings files of the ") +
-                             ModelList(models, " and ") + " have; with --all, say which model's converters are meant: " +
-                             "--model " + ModelList(models, " or --model "));
+            const std::string what = target.models.named.empty()
+                                         ? " holds only keys that the settings files of the " +
+                                               ModelList(models, " and ") + " share"
+                                         : " holds the settings of the " + ModelList(models, " and ");
+            session.fail(ExitStatus::Usage, file + what + "; with --all, say which model's converters are meant: " +
+                                                "--model " + ModelList(models, " or --model "));
             return std::nullopt;
         }
         target.model = target.models.named.front();

@@ -49,6 +49,7 @@ void RunList(Session& session) {
     else
         session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
                       Padded("NAME", 18) + "PATH");
+    std::vector<std::string> errors;
     for (const ConverterInfo& c : devices) {
         nlohmann::json entry = Session::Entry(c);
         entry["firmware"] = nullptr;
@@ -96,7 +97,7 @@ void RunList(Session& session) {
                        : failure.found                                        ? "(cannot open)"
                                                                               : "(gone)";
             }
-            if (!error.empty()) std::fprintf(stderr, "korventa: %s: %s\n", Session::Describe(c).c_str(), error.c_str());
+            if (!error.empty()) errors.push_back(Session::Describe(c) + ": " + error);
             entry["answers"] = answered;
             answers = answered ? "yes" : "no";
         }
@@ -107,6 +108,9 @@ void RunList(Session& session) {
         // list exits 0 whenever the scan works: each converter's status is its own.
         session.document()["converters"].push_back(entry);
     }
+    // Why, under the table rather than between its lines.
+    std::fflush(stdout);
+    for (const std::string& error : errors) std::fprintf(stderr, "korventa: %s\n", error.c_str());
 }
 
 void RunStatus(Session& session) {
