@@ -58,7 +58,7 @@ std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
         auto& cached = names[static_cast<size_t>(c.number - 1)];
         if (!cached) {
             OpenFailure failure;
-            cached = std::optional<std::string>();
+            cached.emplace();  // none, until the converter tells
             // Only a converter of the scan has a name to read.
             if (static_cast<size_t>(c.number) <= scanned && access_.open(c.number, failure) && access_.refresh())
                 cached = access_.name();

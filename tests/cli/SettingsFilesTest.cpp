@@ -54,7 +54,7 @@ TEST_F(KorventaSettingsFiles, AFileOfSharedKeysLoadsIntoTheNamedConverterAndAllN
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--sim-log", log()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        SCOPED_TRACE(args[2] + " " + args[3] + " " + args[5]);
+        SCOPED_TRACE(testing::PrintToString(c.args));
         const KorventaRun run = RunKorventa(args);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(changes().size(), c.frames);
