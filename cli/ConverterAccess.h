@@ -25,6 +25,7 @@ struct ConverterInfo {
     uint16_t model = 0;   // HID version number
     std::string modelName;  // "KV4470"
     std::string path;       // the interface path the backend opens
+    bool loaderIds = false; // enumerates with the IAP loader's own IDs (vendor 0x2EE4)
 };
 
 // One read-out of a status page.

@@ -56,6 +56,7 @@ std::vector<ConverterInfo> FirmwareAccess::loaders(const std::vector<ConverterIn
         loader.number = firstNumber++;
         loader.modelName = "loader";
         loader.path = info.path;
+        loader.loaderIds = info.vendorId == 0x2EE4;
         found.push_back(std::move(loader));
     }
     return found;
@@ -99,6 +100,12 @@ FirmwareAccess::Versions FirmwareAccess::queryVersions() {
     versions.fpga = VersionOf(fpgaText_);
     versions.inLoader = versions.mcu && state_.mcuIapMode == 0xFF;
     return versions;
+}
+
+std::optional<std::string> FirmwareAccess::queryMcuVersion() {
+    mcuText_.clear();
+    flashlane::QueryMcuVersion(context_, flashlane::QueryOrigin::Button);
+    return VersionOf(mcuText_);
 }
 
 std::set<std::string> FirmwareAccess::acceptedInterfaces() {

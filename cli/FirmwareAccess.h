@@ -41,8 +41,8 @@ public:
     FirmwareAccess& operator=(const FirmwareAccess&) = delete;
 
     // The devices the upgrade tool accepts that are none of `converters`: converters in their
-    // loader (and devices of no model korventa knows), numbered on from `firstNumber`, with
-    // the model name "loader".
+    // loader (and devices of no model korventa knows, which may be a loader under the
+    // converters' own IDs), numbered on from `firstNumber`, with the model name "loader".
     std::vector<ConverterInfo> loaders(const std::vector<ConverterInfo>& converters, int firstNumber);
 
     // Opens the device at `path` for reading and for writing. False with `failure` set.
@@ -56,6 +56,8 @@ public:
         bool inLoader = false;  // the MCU answered from its loader
     };
     Versions queryVersions();
+    // The MCU version query alone: whether the device answers as a loader, and its version.
+    std::optional<std::string> queryMcuVersion();
 
     // The MCU version as the upgrade's first step read it ("V2.3"), empty when it did not.
     const std::string& upgradeMcuVersion() const { return mcuText_; }

@@ -34,21 +34,18 @@ void RunList(Session& session) {
     if (!session.scan()) return;
     ConverterAccess& access = session.access();
     FirmwareAccess firmware(access.backend());
-    // A device in its loader is asked for its version within the panel's reply limit, so that
-    // a silent one holds the list up for a second at most.
+    // A device that may be in its loader is asked for its MCU version alone, within a fifth of
+    // the panel's reply limit (a loader answers in a few milliseconds), so that a device that
+    // answers nothing holds the list up as little as it can.
     flashlane::UpgradeTiming timing = session.options().upgradeTiming.value_or(flashlane::UpgradeTiming{});
-    timing.replyLimit = std::min(timing.replyLimit, flashlane::UpgradeTiming::ms(500));
+    timing.replyLimit = std::min(timing.replyLimit, flashlane::UpgradeTiming::ms(100));
     firmware.setTiming(timing);
     // After the converters, the devices in their loader (an upgrade that stopped in an MCU image).
     std::vector<ConverterInfo> devices = access.converters();
     const size_t scanned = devices.size();
     for (ConverterInfo& loader : firmware.loaders(devices, static_cast<int>(scanned) + 1))
         devices.push_back(std::move(loader));
-    if (devices.empty())
-        session.print("No converter found.");
-    else
-        session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
-                      Padded("NAME", 18) + "PATH");
+    bool headed = false;
     std::vector<std::string> errors;
     for (const ConverterInfo& c : devices) {
         nlohmann::json entry = Session::Entry(c);
@@ -65,11 +62,14 @@ void RunList(Session& session) {
             if (loader) {
                 opened = firmware.open(c.path, failure);
                 if (opened) {
-                    const FirmwareAccess::Versions versions = firmware.queryVersions();
-                    answered = versions.mcu.has_value();
-                    if (answered) firmwareText = *versions.mcu;
+                    const std::optional<std::string> version = firmware.queryMcuVersion();
+                    answered = version.has_value();
+                    if (answered) firmwareText = *version;
                     firmware.close();
                 }
+                // Under the converters' own IDs, a device of no known model that does not answer
+                // as a loader is none: the scan passes it over, and so does the list.
+                if (opened && !answered && !c.loaderIds) continue;
             } else if ((opened = access.open(c.number, failure))) {
                 answered = access.refresh();
                 if (answered) {
@@ -103,11 +103,16 @@ void RunList(Session& session) {
         }
         entry["status"] = static_cast<int>(status);
         if (!error.empty()) entry["error"] = error;
+        if (!headed)
+            session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
+                          Padded("NAME", 18) + "PATH");
+        headed = true;
         session.print(Padded(std::to_string(c.number), 3) + Padded(c.modelName, 8) + Padded(firmwareText, 16) +
                       Padded(answers, 4) + Padded(name, 18) + c.path + note);
         // list exits 0 whenever the scan works: each converter's status is its own.
         session.document()["converters"].push_back(entry);
     }
+    if (!headed) session.print("No converter found.");
     // Why, under the table rather than between its lines.
     std::fflush(stdout);
     for (const std::string& error : errors) std::fprintf(stderr, "korventa: %s\n", error.c_str());

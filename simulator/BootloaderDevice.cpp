@@ -42,8 +42,9 @@ std::shared_ptr<BootloaderDevice> BootloaderDevice::Plug(const std::shared_ptr<p
                                                          const BootloaderSetup& setup, uint32_t instance) {
     auto device = std::make_shared<BootloaderDevice>(setup);
     platform::HidInterfaceInfo info;
-    info.vendorId = setup.vendorId;
-    info.productId = setup.productId;
+    // A converter already running its loader enumerates as its loader does.
+    info.vendorId = setup.iapMode ? setup.loaderVendorId : setup.vendorId;
+    info.productId = setup.iapMode ? setup.loaderProductId : setup.productId;
     info.versionNumber = 0x0200;
     info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance);  // a hidraw node
     const std::string path = backend->plug(info, device, setup.permissionDenied);

@@ -33,7 +33,9 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
 
     const json doc = Json(RunKorventa({"--simulate=kv4470:fw=12.44:name=Rack A,kv6581:silent,kv6580", "list", "--json"}));
     EXPECT_EQ(Fields(doc), (std::set<std::string>{"command", "converters", "status"}));
-    ASSERT_EQ(doc["converters"].size(), 4u);  // and the device of no known model, as a loader
+    // The device of no known model under the converters' IDs answers nothing as a loader: it
+    // is passed over, as the scan passes it over.
+    ASSERT_EQ(doc["converters"].size(), 3u);
     const json& first = doc["converters"][0];
     EXPECT_EQ(Fields(first), (std::set<std::string>{"number", "model", "path", "firmware", "name", "answers", "status"}));
     EXPECT_EQ(first["model"], "KV4470");
@@ -56,6 +58,14 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
                              "DIP switches off\n", "yes A\\x09B\\x1B[2J ", "5  loader  V0.7            yes -"})
         EXPECT_NE(why.out.find(line), std::string::npos) << line << "\n" << why.out;
     EXPECT_NE(why.err.find("70-korventa.rules"), std::string::npos) << why.err;
+
+    // A loader under its own IDs is listed whether it answers or not; under the converters'
+    // IDs only when it answers as a loader.
+    const KorventaRun loaders =
+        RunKorventa({"--simulate=kv4470,boot:iap:as=2ee4:001a:noreply=15,boot:iap:noreply=15", "list"});
+    EXPECT_EQ(loaders.status, 0);
+    EXPECT_NE(loaders.out.find("loader  -               no  (no answer)"), std::string::npos) << loaders.out;
+    EXPECT_EQ(loaders.out.find("loader", loaders.out.find("loader") + 1), std::string::npos) << loaders.out;
 
     // Without opening them: nothing is known but what the scan saw.
     const json quick = Json(RunKorventa({"--simulate", "list", "--no-query", "--json"}));
