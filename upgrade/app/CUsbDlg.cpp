@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 #include "upgrade/app/CAboutDlg.h"
 #include "upgrade/app/ElidedText.h"
+#include "upgrade/app/FlashlaneIcon.h"
 #include "upgrade/app/PathBytes.h"
 #include "widgets/TypedLengthLimit.h"
 #include "upgrade/app/UsbDlgLayout.h"
@@ -16,7 +17,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,8 +80,7 @@ CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing,
     tool_ = std::make_unique<flashlane::UpgradeTool>(backend, *this, timing);
 
     // Dialog initialisation: icons, the progress bar at 0, the hidden "MCU" option checked.
-    const QIcon icon(QStringLiteral(":/flashlane/flashlane.png"));
-    setWindowIcon(icon);
+    setWindowIcon(FlashlaneIcon());
     progress_->setValue(0);
     mcuOption_->setChecked(true);
 }
