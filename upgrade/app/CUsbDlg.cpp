@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
+#include "platform/hid/ReportTrace.h"
 #include "upgrade/app/CAboutDlg.h"
 #include "upgrade/app/ElidedText.h"
 #include "upgrade/app/FlashlaneIcon.h"
@@ -421,9 +422,11 @@ void CUsbDlg::setStatusText(const std::string& text) {
 void CUsbDlg::showReportLogFailure(const std::string& message) {
     // Queued even on the UI thread: a failure in the middle of a handler is added to the status
     // that handler ends with, not replaced by it.
-    postToUiThread([this, failure = FromUtf8(message)] {
+    // Where the box is too small for all of it, the middle goes and the cause stays whole.
+    const QString cause = FromUtf8(std::string(platform::ReportLogFailureCause(message)));
+    postToUiThread([this, failure = FromUtf8(message), cause] {
         const QString status = statusText_->toolTip() + QLatin1Char('\n') + failure;
-        statusText_->setText(ElideToBox(status, statusText_->font(), statusText_->size()));
+        statusText_->setText(ElideAroundToBox(status, cause, statusText_->font(), statusText_->size()));
         statusText_->setToolTip(status);
     });
 }

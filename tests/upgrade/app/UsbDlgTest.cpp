@@ -270,6 +270,18 @@ TEST_F(UsbDlgTest, AReportLogThatFailsIsAddedToTheStatusOnce) {
     EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");  // it went on
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
+    // The box is too small for all of it: it shows the status and the failure's cause whole,
+    // eliding what lies around it, each line within the box; the tooltip has it all.
+    auto* label = child<QLabel>("statusText");
+    EXPECT_EQ(label->toolTip(), failed);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.startsWith("Connected\n")) << shown.toStdString();
+    EXPECT_TRUE(QString(shown).replace('\n', ' ').contains("No space left on device")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = shown.split('\n');
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), label->height()) << shown.toStdString();
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
     trace->setFailureHandler(nullptr);
 }
 
