@@ -25,6 +25,15 @@ constexpr int kFolderRole = Qt::UserRole + 1;  // whether it opens as a folder
 
 QByteArray ToBytes(const std::string& bytes) { return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
+// A name that is not valid UTF-8 spelt out, its other bytes as \xHH ("caf\xE9.fpk"), so that
+// two names that read alike can be told apart.
+QString SpeltOut(const std::string& name) {
+    QString spelt;
+    for (const unsigned char c : name)
+        spelt += c >= 0x20 && c < 0x7f ? QString(QChar(c)) : QString::asprintf("\\x%02X", c);
+    return spelt;
+}
+
 struct Entry {
     std::string name;
     QString shown;
@@ -98,7 +107,7 @@ PackageFileDialog::PackageFileDialog(const std::string& directory, QWidget* pare
     resize(560, 380);
 
     if (!openDirectory(Absolute(directory).native())) openDirectory(Absolute({}).native());
-    fileName_->setFocus();
+    entries_->setFocus();
 }
 
 bool PackageFileDialog::openDirectory(const std::string& directory) {
@@ -136,6 +145,7 @@ bool PackageFileDialog::openDirectory(const std::string& directory) {
                                          entry.shown, entries_);
         item->setData(kBytesRole, ToBytes(entry.name));
         item->setData(kFolderRole, entry.folder);
+        if (entry.shown.contains(QChar::ReplacementCharacter)) item->setToolTip(SpeltOut(entry.name));
     }
     fileName_->clear();
     return true;

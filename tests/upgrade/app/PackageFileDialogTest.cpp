@@ -66,6 +66,10 @@ TEST_F(PackageFileDialogTest, ListsFoldersThenFilesEachAsItsBytes) {
     std::sort(names.begin() + 3, names.end());  // the two alike names in either order
     EXPECT_EQ(names, expected);
     EXPECT_EQ(entries()->item(3)->text(), entries()->item(4)->text());
+    for (int row : {3, 4}) {  // the tooltip tells them apart
+        const bool odd = entries()->item(row)->data(Qt::UserRole).toByteArray() == "caf\xe9.fpk";
+        EXPECT_EQ(entries()->item(row)->toolTip(), odd ? "caf\\xE9.fpk" : "caf\\xEF\\xBF\\xBD.fpk");
+    }
 }
 
 TEST_F(PackageFileDialogTest, ChoosesTheSelectedOrTypedFileAsItsBytes) {
