@@ -27,7 +27,9 @@ namespace {
 class PackageFileDialogTest : public ::testing::Test {
 public:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "package-dialog";
+        // One folder per test: the tests of this file may run side by side.
+        root = fs::path(::testing::TempDir()) /
+               ("package-dialog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "sub");
         for (const char* name : {"caf\xe9.fpk", "caf\xef\xbf\xbd.fpk", ".hidden.fpk", "b.fpk", "sub/inner.fpk"})
