@@ -46,7 +46,6 @@ QFont TemplateFont() {
     return font;
 }
 
-
 template <typename Widget>
 Widget* Place(Widget* widget, UsbDlgControl id, const char* objectName) {
     widget->setObjectName(QLatin1String(objectName));
