@@ -16,16 +16,15 @@
 int main(int argc, char** argv) {
     platform::UseLineBufferedTrace();
     const std::string name = "korventa-usb-control";
-    const std::string program = argc > 0 ? argv[0] : name;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
     const auto options = ParseControlPanelArguments(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), error.c_str(), ControlPanelUsage(program).c_str());
+        std::fprintf(stderr, "%s: %s\n\n%s", name.c_str(), error.c_str(), ControlPanelUsage(name).c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(ControlPanelUsage(program).c_str(), stdout);
+        std::fputs(ControlPanelUsage(name).c_str(), stdout);
         return 0;
     }
     if (options->version) {
@@ -35,7 +34,7 @@ int main(int argc, char** argv) {
 
     sim::ProgramHid hid;
     if (!hid.openReplay(options->replayFile, error) || !hid.openTrace(options->traceFile, error)) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return 2;
     }
     std::unique_ptr<sim::Simulation> simulation;

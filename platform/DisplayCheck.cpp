@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -29,13 +31,50 @@ std::string g_program;
 QtMessageHandler g_previous = nullptr;
 std::vector<std::pair<QtMsgType, QString>> g_held;
 
+// The platforms Qt was asked for and has no plugin for, from the warnings it gave before
+// giving up ("Could not find the Qt platform plugin "bogus" in """), in their order.
+std::vector<std::string> MissingPlugins() {
+    static const QString kNotFound = QStringLiteral("Could not find the Qt platform plugin \"");
+    std::vector<std::string> missing;
+    for (const auto& [type, text] : g_held) {
+        if (!text.startsWith(kNotFound)) continue;
+        const qsizetype end = text.indexOf(QLatin1Char('"'), kNotFound.size());
+        if (end > 0) missing.push_back(text.mid(kNotFound.size(), end - kNotFound.size()).toStdString());
+    }
+    return missing;
+}
+
+// The plugins Qt has, from the end of its fatal message ("Available platform plugins are:
+// minimal, offscreen, xcb."); empty when it names none.
+std::string AvailablePlugins(const QString& fatal) {
+    static const QString kAvailable = QStringLiteral("Available platform plugins are: ");
+    const qsizetype at = fatal.indexOf(kAvailable);
+    if (at < 0) return {};
+    QString list = fatal.mid(at + kAvailable.size()).trimmed();
+    if (list.endsWith(QLatin1Char('.'))) list.chop(1);
+    return list.toStdString();
+}
+
 void HoldOrEnd(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    std::lock_guard lock(g_mutex);
     if (type == QtFatalMsg) {
-        // The only fatal message of the start: no platform plugin could be initialised.
-        std::fputs(NoDisplayMessage(g_program).c_str(), stderr);
+        // The only fatal message of the start: no platform plugin could be initialised. Either
+        // none of those asked for exists, or the one found could not reach its display.
+        const std::vector<std::string> missing = MissingPlugins();
+        if (missing.empty()) {
+            std::fputs(NoDisplayMessage(g_program).c_str(), stderr);
+        } else {
+            std::string names;
+            for (const std::string& name : missing) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+            const bool one = missing.size() == 1;
+            std::string line = g_program + (one ? ": the Qt platform plugin " : ": the Qt platform plugins ") + names +
+                               " (-platform or QT_QPA_PLATFORM) " + (one ? "is" : "are") + " not available";
+            const std::string available = AvailablePlugins(text);
+            if (!available.empty()) line += "; available: " + available;
+            std::fputs((line + "\n").c_str(), stderr);
+        }
         std::_Exit(1);
     }
-    std::lock_guard lock(g_mutex);
     g_held.emplace_back(type, text);
 }
 

@@ -18,8 +18,10 @@ std::string NoDisplayMessage(const std::string& program);
 bool DisplayExpected(const std::vector<std::string>& arguments);
 
 // While one lives (around the construction of the application object): a platform that
-// cannot be started after all (a display server that does not answer) ends the program
-// with NoDisplayMessage and status 1 instead of Qt's abort. Qt's messages meanwhile are
+// cannot be started after all ends the program with status 1 instead of Qt's abort: with
+// NoDisplayMessage when its display server does not answer, and with a line naming the
+// platform and the plugins there are when Qt has no plugin of the name asked for
+// (QT_QPA_PLATFORM=bogus). Qt's messages meanwhile are
 // held back, and passed on when the start succeeded.
 class NoDisplayGuard {
 public:

@@ -139,26 +139,32 @@ ProfileWriteResult ReplaceFile(const std::filesystem::path& target, std::string_
 
 // A link is followed only when every link on the way and the file at its end belong to the
 // user running the program: anyone may plant a link in a directory they can write, and a
-// program run as root would otherwise rewrite whatever file it names.
-bool FollowsOwnLinksOnly(const std::filesystem::path& path) {
+// program run as root would otherwise rewrite whatever file it names. A link that leads to no
+// file is not followed either: there is no file of the user's at its end, and the save would
+// create one wherever the link points.
+// Empty when the links may be followed, else why not, naming the link.
+std::string WhyLinkIsNotFollowed(const std::filesystem::path& path) {
     const uid_t user = ::geteuid();
+    const std::string refused = path.string() + " is a symbolic link ";
+    const std::string notFollowed = "; it is not followed";
     std::filesystem::path at = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
-        if (::lstat(at.c_str(), &info) != 0) return false;  // a link to nothing: no file of the user's
-        if (info.st_uid != user) return false;
-        if (!S_ISLNK(info.st_mode)) return true;
+        if (::lstat(at.c_str(), &info) != 0) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR) return refused + "that leads to no file" + notFollowed;
+            return refused + "whose file cannot be reached (" + ErrorText(error) + ")" + notFollowed;
+        }
+        if (info.st_uid != user) {
+            return refused + "that another user owns or that leads to another user's file" + notFollowed;
+        }
+        if (!S_ISLNK(info.st_mode)) return {};
         std::error_code error;
         const std::filesystem::path next = std::filesystem::read_symlink(at, error);
-        if (error) return false;
+        if (error) return refused + "whose file cannot be reached (" + error.message() + ")" + notFollowed;
         at = next.is_absolute() ? next : at.parent_path() / next;
     }
-    return false;  // a loop
-}
-
-std::string ForeignLinkText(const std::filesystem::path& link) {
-    return link.string() + " is a symbolic link that another user owns or that leads to another user's file; "
-                           "it is not followed";
+    return refused + "that leads round in a loop" + notFollowed;
 }
 
 }  // namespace
@@ -187,7 +193,7 @@ ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<cons
     std::filesystem::path target = path;
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (!FollowsOwnLinksOnly(path)) return Failure(ForeignLinkText(path));
+        if (std::string why = WhyLinkIsNotFollowed(path); !why.empty()) return Failure(std::move(why));
         char* resolved = ::realpath(path.c_str(), nullptr);
         if (!resolved) return Failure(ErrorText(errno));
         target = resolved;

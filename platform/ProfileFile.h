@@ -70,8 +70,9 @@ struct ProfileWriteResult {
 // written (a read-only file or directory, a full disk), or when an edit names a section or key
 // that cannot be written (see PrivateProfile::set). A symbolic link is followed (the file it
 // points to is replaced) only when it, every further link on the way and that file belong to
-// the user running the program; otherwise the save is refused with a text that names the
-// link, and nothing changes. A replaced file keeps its permission bits; a new one gets 0666 less
+// the user running the program; otherwise (another user's link or file, a link to no file, a
+// loop) the save is refused with a text that names the link and says which, and nothing
+// changes. A replaced file keeps its permission bits; a new one gets 0666 less
 // the umask.
 ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<const ProfileEdit> edits);
 

@@ -1,5 +1,6 @@
 #include "panels/common/CPanelPage.h"
 
+#include "panels/common/LabelBuddy.h"
 #include "panels/common/PageBackground.h"
 #include "widgets/CButtonST.h"
 #include "widgets/CMyGroupBox.h"
@@ -139,8 +140,7 @@ void CPanelPage::linkLabelsToFields(std::span<const PageControl> controls) {
         QString name = QString::fromUtf8(nearest->text).trimmed();
         while (name.endsWith(QLatin1Char(':'))) name.chop(1);
         widget->setAccessibleName(name);
-        // A buddy would show an ampersand of the text as a shortcut's underline instead.
-        if (!label->buddy() && !label->text().contains(QLatin1Char('&'))) label->setBuddy(widget);
+        LinkLabelToField(*label, *widget);
     }
 }
 

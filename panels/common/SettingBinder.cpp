@@ -3,6 +3,7 @@
 #include "converters/common/ModelTransactions.h"
 #include "panels/common/ApplySetting.h"
 #include "panels/common/CPanelPage.h"
+#include "panels/common/LabelBuddy.h"
 #include "panels/common/PageLists.h"
 #include "panels/common/SliderRelease.h"
 #include "platform/Trace.h"
@@ -103,7 +104,7 @@ void BindRadios(CPanelPage& page, const ConverterModel& model, uint8_t& applyMod
         button->setAccessibleName(QString::fromStdString(TrimTrailingBlanks(texts[k])));
         // The label beside the button is its buddy, as a page's other labels are their fields'.
         auto* label = page.control<QLabel>(binding.labels[k]);
-        if (label && !label->buddy() && !label->text().contains(QLatin1Char('&'))) label->setBuddy(button);
+        if (label) LinkLabelToField(*label, *button);
         // A row without a button checks none.
         if (shown == static_cast<int>(k)) button->setChecked(true);
         QObject::connect(button, &QAbstractButton::clicked, &page, [&page, &model, &applyMode, &row, binding, k] {

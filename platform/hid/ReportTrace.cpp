@@ -94,6 +94,19 @@ void ReportTrace::device(const HidInterfaceInfo& info) { writeLine(TraceDeviceTe
 
 void ReportTrace::gone(const std::string& path) { writeLine(TraceGoneText(path)); }
 
+namespace {
+constexpr std::string_view kFailureStart = "cannot write the report log ";
+constexpr std::string_view kFailureEnd = "; no more reports are logged";
+}  // namespace
+
+std::string_view ReportLogFailureCause(std::string_view message) {
+    if (!message.starts_with(kFailureStart) || !message.ends_with(kFailureEnd)) return {};
+    message.remove_suffix(kFailureEnd.size());
+    const auto colon = message.rfind(": ");
+    if (colon == std::string_view::npos || colon < kFailureStart.size()) return {};
+    return message.substr(colon + 2);
+}
+
 void ReportTrace::writeLine(const std::string& text) {
     std::string failure;
     {
@@ -103,7 +116,7 @@ void ReportTrace::writeLine(const std::string& text) {
         std::fprintf(file_, "%.6f %s\n", seconds, text.c_str());
         if (std::fflush(file_) == 0 && !std::ferror(file_)) return;
         failed_ = true;
-        failure_ = "cannot write the report log " + name_ + ": " + SystemErrorText(errno) + "; no more reports are logged";
+        failure_ = std::string(kFailureStart) + name_ + ": " + SystemErrorText(errno) + std::string(kFailureEnd);
         std::fprintf(stderr, "%s\n", failure_.c_str());
         failure = failure_;
     }

@@ -51,6 +51,11 @@ std::string TraceDeviceText(const HidInterfaceInfo& info);
 // The line of an interface that went away, without its time column: "GONE /dev/hidraw0".
 std::string TraceGoneText(const std::string& path);
 
+// The cause in the text a failed write of the trace is said with (the system's error text,
+// "No space left on device"), for a window that has room for little more; empty for any other
+// text.
+std::string_view ReportLogFailureCause(std::string_view message);
+
 class ReportTrace {
 public:
     // Opens (and empties) `file`; null with `error` set ("cannot write the report log FILE: why")

@@ -254,6 +254,38 @@ TEST_F(ProfileFile, SavingThroughALinkWritesTheLinkedFile) {
     EXPECT_EQ(ReadAll(real), "[Page_Func]\r\nConfiguration=1\r\n");
 }
 
+// A link of the user's own that leads to no file is refused as well (no file of the user's is
+// at its end), and the text says so; nothing is created where it points, and the link stays.
+TEST_F(ProfileFile, SavingThroughALinkToNoFileIsRefusedAndSaysSo) {
+    const std::string noFile = " is a symbolic link that leads to no file; it is not followed";
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // name, what it points to
+        std::string error;
+    } cases[] = {
+        {"a missing file beside it", {{"userSettings_kv6581.ini", "missing.ini"}}, noFile},
+        {"a missing folder", {{"userSettings_kv6581.ini", "no-such-folder/settings.ini"}}, noFile},
+        {"a file below a file", {{"userSettings_kv6581.ini", "plain/settings.ini"}}, noFile},
+        {"its own link to nothing", {{"userSettings_kv6581.ini", "middle.ini"}, {"middle.ini", "missing.ini"}}, noFile},
+        {"a loop", {{"userSettings_kv6581.ini", "middle.ini"}, {"middle.ini", "userSettings_kv6581.ini"}},
+         " is a symbolic link that leads round in a loop; it is not followed"},
+    };
+    const std::vector<ProfileEdit> edits = {{"Page_Func", "Configuration", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(dir_ / "plain", "");
+        for (const auto& [name, to] : c.links) fs::create_symlink(to, dir_ / name);
+        const auto before = Entries(dir_);
+        const auto result = platform::SaveProfile(file_, edits);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error, file_.string() + c.error);
+        EXPECT_EQ(Entries(dir_), before);
+        EXPECT_EQ(fs::read_symlink(file_), c.links.front().second);
+        for (const auto& [name, to] : c.links) fs::remove(dir_ / name);
+        fs::remove(dir_ / "plain");
+    }
+}
+
 // A link is followed only when it and the file it leads to belong to the user running the
 // program; another user's link (or a link to another user's file) is refused, naming the
 // link, and neither the link nor any file changes.

@@ -37,3 +37,22 @@ TEST(ReportTrace, AFileThatCannotBeOpenedIsRefusedWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportTrace, TheCauseOfAFailureIsFoundInItsText) {
+    const struct {
+        std::string message;
+        std::string cause;
+    } cases[] = {
+        {"cannot write the report log /dev/full: No space left on device; no more reports are logged",
+         "No space left on device"},
+        {"cannot write the report log /tmp/a: b.log: Input/output error; no more reports are logged",
+         "Input/output error"},  // a file name with ": " in it
+        {"cannot write the report log /tmp/x: No such file or directory", ""},  // opening, not a failed write
+        {"Connected", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::ReportLogFailureCause(c.message), c.cause) << c.message;
+}
+
+}  // namespace

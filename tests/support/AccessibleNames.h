@@ -15,10 +15,23 @@
 #include <string>
 #include <vector>
 
-// The name given to the control, else the one the toolkit makes of it (a button's text).
-// (On Linux a list's Name is its current entry; its label reaches the reader as the
-// label's relation, which the given name stands for here.)
+// What a screen reader says for a list: on Linux a list's Name is its current entry, and
+// whatever name the list was given is not said; its label reaches the reader only as the
+// list's label relation (a label whose buddy it is, or the titled group box around it).
+inline QString ListLabel(QWidget* list) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    if (!accessible) return {};
+    for (const auto& relation : accessible->relations(QAccessible::Label)) {
+        const QString name = relation.first->text(QAccessible::Name);
+        if (!name.isEmpty()) return name;
+    }
+    return {};
+}
+
+// The name given to the control, else the one the toolkit makes of it (a button's text);
+// for a list, its label (ListLabel).
 inline QString AccessibleName(QWidget* widget) {
+    if (qobject_cast<QComboBox*>(widget)) return ListLabel(widget);
     if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();

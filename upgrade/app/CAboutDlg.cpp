@@ -1,8 +1,8 @@
 #include "upgrade/app/CAboutDlg.h"
 
+#include "upgrade/app/FlashlaneIcon.h"
 #include "widgets/DialogTemplate.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,7 +20,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
     auto* icon = new QLabel(this);
     const QRect iconRect = DialogRectToPixels(kIcon, kShellDlg8);
-    icon->setPixmap(QIcon(QStringLiteral(":/flashlane/flashlane.png")).pixmap(32, 32));
+    icon->setPixmap(FlashlaneIcon().pixmap(32, 32));
     icon->setGeometry(iconRect.x(), iconRect.y(), 32, 32);
 
     auto* name = new QLabel(QStringLiteral("Flashlane, Version 1.0"), this);

@@ -7,12 +7,12 @@
 #include "simulator/LoaderSimulation.h"
 #include "simulator/ProgramHid.h"
 #include "upgrade/app/CUsbDlg.h"
+#include "upgrade/app/FlashlaneIcon.h"
 #include "upgrade/app/FlashlaneOptions.h"
 #include "upgrade/app/SelfRegistration.h"
 #include "upgrade/app/ServerSwitch.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <memory>
@@ -70,7 +70,7 @@ int CUsbApp::Run(int& argc, char** argv) {
         app.emplace(argc, argv);
     }
     QApplication::setApplicationName(QStringLiteral("Flashlane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/flashlane/flashlane.png")));
+    QApplication::setWindowIcon(FlashlaneIcon());
     if (!backend && !hid.replaying()) {
         hidapi = std::make_unique<platform::HidapiBackend>();
         backend = hidapi.get();

@@ -2,8 +2,11 @@
 
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
+#include "platform/hid/ReportTrace.h"
 #include "upgrade/app/CAboutDlg.h"
 #include "upgrade/app/ElidedText.h"
+#include "upgrade/app/FlashlaneIcon.h"
+#include "upgrade/app/PackageFileDialog.h"
 #include "upgrade/app/PathBytes.h"
 #include "widgets/TypedLengthLimit.h"
 #include "upgrade/app/UsbDlgLayout.h"
@@ -14,9 +17,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,10 +46,6 @@ QFont TemplateFont() {
     return font;
 }
 
-QString DefaultFileChooser(QWidget* owner) {
-    return QFileDialog::getOpenFileName(owner, QString(), QString(), QStringLiteral("All files (*)"));
-}
-
 template <typename Widget>
 Widget* Place(Widget* widget, UsbDlgControl id, const char* objectName) {
     widget->setObjectName(QLatin1String(objectName));
@@ -61,7 +58,14 @@ QString TemplateText(UsbDlgControl id) { return QString::fromUtf8(UsbDlgControlT
 }  // namespace
 
 CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing, QWidget* parent)
-    : QDialog(parent), fileChooser_(DefaultFileChooser) {
+    : QDialog(parent) {
+    // The dialog opens where the last file was chosen, first in the current directory.
+    fileChooser_ = [folder = std::string()](QWidget* owner) mutable {
+        PackageFileDialog dialog(folder, owner);
+        const bool chosen = dialog.exec() == QDialog::Accepted;
+        folder = dialog.directory();
+        return chosen ? dialog.chosenPath() : std::string();
+    };
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -80,8 +84,7 @@ CUsbDlg::CUsbDlg(platform::HidBackend& backend, flashlane::UpgradeTiming timing,
     tool_ = std::make_unique<flashlane::UpgradeTool>(backend, *this, timing);
 
     // Dialog initialisation: icons, the progress bar at 0, the hidden "MCU" option checked.
-    const QIcon icon(QStringLiteral(":/flashlane/flashlane.png"));
-    setWindowIcon(icon);
+    setWindowIcon(FlashlaneIcon());
     progress_->setValue(0);
     mcuOption_->setChecked(true);
 }
@@ -274,9 +277,9 @@ void CUsbDlg::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CUsbDlg::dropEvent(QDropEvent* event) {
-    QStringList paths;
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();  // PathBytes() finds an odd name's bytes
+        if (url.isLocalFile()) paths.push_back(UrlPathBytes(url));
     OnDropFiles(paths);
     event->acceptProposedAction();
 }
@@ -354,18 +357,17 @@ void CUsbDlg::onUi(std::function<void()> change) {
 }
 
 void CUsbDlg::OnBrowse() {
-    const QString chosen = fileChooser_ ? fileChooser_(this) : QString();
-    const std::string bytes = chosen.isEmpty() ? std::string() : PathBytes(chosen);
-    if (!chosen.isEmpty()) showPackagePath(bytes);
+    const std::string chosen = fileChooser_ ? fileChooser_(this) : std::string();
+    if (!chosen.empty()) showPackagePath(chosen);
     // The chosen file must open for reading (without waiting on a FIFO); a cancelled
     // dialog chose nothing.
-    if (chosen.isEmpty() || !platform::CanOpenRegularFile(bytes))
+    if (chosen.empty() || !platform::CanOpenRegularFile(chosen))
         platform::ShowMessage(this, QStringLiteral("Please chose a file！"), kCaption);
 }
 
-void CUsbDlg::OnDropFiles(const QStringList& paths) {
+void CUsbDlg::OnDropFiles(const std::vector<std::string>& paths) {
     // The first file counts; a path is taken whole, however long.
-    if (!paths.isEmpty()) showPackagePath(PathBytes(paths.front()));
+    if (!paths.empty()) showPackagePath(paths.front());
 }
 
 void CUsbDlg::OnClearLog() { messageLog_->clear(); }
@@ -419,9 +421,11 @@ void CUsbDlg::setStatusText(const std::string& text) {
 void CUsbDlg::showReportLogFailure(const std::string& message) {
     // Queued even on the UI thread: a failure in the middle of a handler is added to the status
     // that handler ends with, not replaced by it.
-    postToUiThread([this, failure = FromUtf8(message)] {
+    // Where the box is too small for all of it, the middle goes and the cause stays whole.
+    const QString cause = FromUtf8(std::string(platform::ReportLogFailureCause(message)));
+    postToUiThread([this, failure = FromUtf8(message), cause] {
         const QString status = statusText_->toolTip() + QLatin1Char('\n') + failure;
-        statusText_->setText(ElideToBox(status, statusText_->font(), statusText_->size()));
+        statusText_->setText(ElideAroundToBox(status, cause, statusText_->font(), statusText_->size()));
         statusText_->setToolTip(status);
     });
 }

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -47,9 +48,9 @@ public:
                      QWidget* parent = nullptr);
     ~CUsbDlg() override;
 
-    // Asks for the file of "..."; returns the chosen path, or an empty text when the user
-    // cancelled. Tests replace it.
-    using FileChooser = std::function<QString(QWidget* owner)>;
+    // Asks for the file of "..."; returns the chosen path as its bytes, or nothing when the
+    // user cancelled. Tests replace it.
+    using FileChooser = std::function<std::string(QWidget* owner)>;
     void setFileChooser(FileChooser chooser);
 
     // A path given on the command line (a package opened from the desktop), as its bytes.
@@ -59,7 +60,8 @@ public:
     void OnConnect();
     void OnDisconnect();
     void OnBrowse();
-    void OnDropFiles(const QStringList& paths);
+    // The dropped files' paths, as bytes.
+    void OnDropFiles(const std::vector<std::string>& paths);
     void OnUpgrade();
     void QueryMcuVersion();
     void QueryFpgaVersion();

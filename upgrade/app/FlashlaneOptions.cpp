@@ -22,6 +22,13 @@ std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::str
             error = "unexpected argument '" + first + "' (devices follow --simulate after '=': --simulate=" + first + ")";
             return std::nullopt;
         }
+        // One package: further words, or any word beside --help or --version, are a mistake
+        // (several files come only from a drop, where the first counts).
+        const bool endsAtOnce = outer->help || outer->version;
+        if (endsAtOnce || outer->words.size() > 1) {
+            error = "unexpected argument '" + outer->words[endsAtOnce ? 0 : 1] + "'";
+            return std::nullopt;
+        }
         options.packagePath = first;
     }
     auto simulation = sim::ParseLoaderSimulationArguments(outer->simulationArguments, error);

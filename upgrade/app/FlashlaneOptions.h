@@ -14,14 +14,14 @@ struct FlashlaneOptions {
     sim::LoaderSimulationOptions simulation;
     std::string traceFile;   // --trace FILE (or --sim-log FILE)
     std::string replayFile;  // --replay FILE
-    // The first word that is no option, as the bytes given; empty when none. Further
-    // packages are passed over, as further files dropped on the window are.
+    // The one word that is no option, as the bytes given; empty when none.
     std::string packagePath;
 };
 
 // `arguments` are those after the program name; Qt's own options (-platform, -style, ...)
 // pass, and so does a registration switch that is not last. nullopt, with `error` set,
-// for an unknown option or a malformed simulator option. "--simulate" without devices
+// for an unknown option, a malformed simulator option, a second word, or a word beside
+// --help or --version. "--simulate" without devices
 // means one boot converter.
 std::optional<FlashlaneOptions> ParseFlashlaneOptions(const std::vector<std::string>& arguments, std::string& error);
 

@@ -1,16 +1,17 @@
 #pragma once
-// A file's path as the bytes the file system holds. Qt keeps file names as text: a name
-// that is not valid UTF-8 reaches the window from the file dialog or a drop with its odd
-// bytes replaced (U+FFFD), and that text would name another file, or none.
+// A file's path as the bytes the file system holds. Qt keeps file names as text, and a name
+// that is not valid UTF-8 becomes another text (its odd bytes replaced by U+FFFD), which
+// names another file or none. The window keeps a path's bytes and shows this text.
 
 #include <QString>
 
 #include <string>
 
-// The bytes of `path`: its UTF-8 form when that names a file; otherwise, when the last
-// component holds replaced bytes, the one name in its directory that reads as that text.
-// Falls back to the UTF-8 form.
-std::string PathBytes(const QString& path);
+class QUrl;
+
+// The bytes of a local file's URL (a drop): its path percent-decoded to bytes, never through
+// a text ("file:///tmp/caf%E9.fpk" is "/tmp/caf\xE9.fpk").
+std::string UrlPathBytes(const QUrl& url);
 
 // The path's bytes as the window shows them.
 QString PathText(const std::string& bytes);

@@ -7,6 +7,7 @@
 #include "converters/kv4470/KV4470Commands.h"
 #include "platform/MessageBox.h"
 #include "tests/converters/kv4470/SimulatedKV4470.h"
+#include "tests/support/AccessibleNames.h"
 #include "widgets/CMyGroupBox.h"
 
 #include <gtest/gtest.h>
@@ -283,13 +284,16 @@ TEST(CKV4470_Audio, RadioButtonsLabelledAndNamedByTheEmbeddingTexts) {
 }
 
 // The ampersand of "AES/EBU & Analog Audio from" is drawn as it stands (not as a shortcut's
-// underline), and names the list.
+// underline), and the label names the list as a screen reader hears it: as its label.
 TEST(CKV4470_Audio, AmpersandOfALabelIsDrawnAsItStands) {
     SimulatedKV4470 kv;
     auto page = OpenPage(Page::Audio, kv.state);
     auto* label = Child<QLabel>(*page, "deEmbedLabel");
     ASSERT_TRUE(label);
-    QLabel plain(label->text());
+    auto* list = Child<QComboBox>(*page, "deEmbedList");
+    EXPECT_EQ(label->buddy(), list);
+    EXPECT_EQ(ListLabel(list), "AES/EBU & Analog Audio from");
+    QLabel plain(QStringLiteral("AES/EBU & Analog Audio from"));
     plain.setFont(label->font());
     plain.setPalette(label->palette());
     plain.setAlignment(label->alignment());

@@ -34,6 +34,9 @@ TEST(FlashlaneCommandLine, ExitStatusAndMessageOfEachCommandLine) {
         {{"--simulate", "--sim-log", "/nonexistent-directory/reports.txt"}, 2, "",
          "cannot write the report log /nonexistent-directory/reports.txt"},
         {{"-RegServer", "--bogus"}, 2, "", "Unknown option 'bogus'."},  // the switch is not last
+        {{"--simulate", "a.fpk", "b.fpk"}, 2, "", "flashlane: unexpected argument 'b.fpk'\n\nUsage: flashlane"},
+        {{"stray1", "stray2"}, 2, "", "flashlane: unexpected argument 'stray2'\n\nUsage: flashlane"},
+        {{"--version", "extra"}, 2, "", "flashlane: unexpected argument 'extra'\n\nUsage: flashlane"},
         {{"--version"}, 0, std::string("flashlane ") + platform::kVersion + "\n", ""},
         {{"--help"}, 0, "  --version ", ""},
         {{"-style", "Fusion", "--help"}, 0, "RegServer", ""},
@@ -55,6 +58,13 @@ TEST(FlashlaneCommandLine, ExitStatusAndMessageOfEachCommandLine) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\n" << run.err;
         if (c.status == 1) { EXPECT_EQ(run.err, noDisplay) << line; }  // one line, nothing else
     }
+}
+
+TEST(FlashlaneCommandLine, PlatformPluginThatIsMissingIsNamed) {
+    const ProgramRun run = RunWithoutDisplay(kProgram, {"--simulate"}, {{"DISPLAY", ":197"}, {"QT_QPA_PLATFORM", "bogus"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("flashlane: the Qt platform plugin \"bogus\" (-platform or QT_QPA_PLATFORM) is not "
+                            "available; available: ", 0), 0u) << run.err;
 }
 
 TEST(FlashlaneCommandLine, DisplayThatDoesNotAnswerEndsWithTheLineNotAnAbort) {

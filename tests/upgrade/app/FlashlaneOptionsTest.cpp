@@ -11,7 +11,6 @@ TEST(FlashlaneOptionsTest, PackageIsTheFirstArgumentThatIsNoOption) {
     } cases[] = {
         {{}, ""},
         {{"/tmp/fw.fpk"}, "/tmp/fw.fpk"},
-        {{"--simulate", "fw.fpk", "other.fpk"}, "fw.fpk"},
         {{"--simulate", "--sim-log", "log.txt", "fw.fpk"}, "fw.fpk"},  // the log's file name is no package
         {{"--simulate", "--sim-log=log.txt", "fw.fpk"}, "fw.fpk"},
         {{"--trace", "log.txt", "fw.fpk"}, "fw.fpk"},  // nor the trace's
@@ -23,6 +22,25 @@ TEST(FlashlaneOptionsTest, PackageIsTheFirstArgumentThatIsNoOption) {
         const auto options = ParseFlashlaneOptions(c.arguments, error);
         ASSERT_TRUE(options) << error;
         EXPECT_EQ(options->packagePath, c.package);
+    }
+}
+
+// One package at most, and none beside --help or --version: the word that is too many is named.
+TEST(FlashlaneOptionsTest, StrayWordsAreRefused) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--simulate", "a.fpk", "b.fpk"}, "unexpected argument 'b.fpk'"},
+        {{"stray1", "stray2"}, "unexpected argument 'stray2'"},
+        {{"--version", "extra"}, "unexpected argument 'extra'"},
+        {{"extra", "--help"}, "unexpected argument 'extra'"},
+        {{"-RegServer", "a.fpk", "b.fpk"}, "unexpected argument 'b.fpk'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseFlashlaneOptions(c.arguments, error)) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(error, c.error);
     }
 }
 

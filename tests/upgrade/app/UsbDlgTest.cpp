@@ -4,6 +4,7 @@
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/FpkWriter.h"
 #include "upgrade/app/CUsbDlg.h"
+#include "upgrade/app/PackageFileDialog.h"
 #include "upgrade/app/UsbDlgLayout.h"
 #include "upgrade/core/UpgradeTool.h"
 
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -28,6 +30,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <chrono>
@@ -99,6 +102,9 @@ protected:
     void drop(const QStringList& files) {
         QList<QUrl> urls;
         for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        drop(urls);
+    }
+    void drop(const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -111,7 +117,7 @@ protected:
     sim::LoaderSimulation simulation;
     std::unique_ptr<CUsbDlg> dialog;
     platform::ScopedMessageRecorder messages;
-    QString chosenFile;
+    std::string chosenFile;
     int chooserCalls = 0;
 };
 
@@ -163,6 +169,23 @@ TEST_F(UsbDlgTest, EveryControlOfTheTemplateSitsAtItsPlaceWithItsText) {
     EXPECT_EQ(child<QPushButton>("exit")->text(), "退  出");
     EXPECT_EQ(child<QPushButton>("clearLog")->text(), "清  除");
     EXPECT_EQ(child<QGroupBox>("logGroup")->title(), "接收信息");
+}
+
+// The title bar's and task bar's icon: the window system gets all its sizes in one request,
+// which holds at most 65535 four-byte words (a 256-pixel picture alone is more: no icon).
+TEST_F(UsbDlgTest, TheWindowIconHasTheSizesTitleBarsUseInOneRequest) {
+    makeWindow();
+    const QIcon icon = dialog->windowIcon();
+    const QList<QSize> expected{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    EXPECT_EQ(icon.availableSizes(), expected);
+    qint64 words = 0;
+    for (const QSize& size : icon.availableSizes()) {
+        const QImage picture = icon.pixmap(size).toImage();
+        EXPECT_EQ(picture.size(), size);
+        EXPECT_TRUE(picture.hasAlphaChannel());
+        words += 2 + qint64(size.width()) * size.height();
+    }
+    EXPECT_LT(words, 65535);
 }
 
 TEST_F(UsbDlgTest, OpensDisconnectedWithBothButtonsEnabledAndTheIdFieldsSet) {
@@ -247,6 +270,18 @@ TEST_F(UsbDlgTest, AReportLogThatFailsIsAddedToTheStatusOnce) {
     EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");  // it went on
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
+    // The box is too small for all of it: it shows the status and the failure's cause whole,
+    // eliding what lies around it, each line within the box; the tooltip has it all.
+    auto* label = child<QLabel>("statusText");
+    EXPECT_EQ(label->toolTip(), failed);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.startsWith("Connected\n")) << shown.toStdString();
+    EXPECT_TRUE(QString(shown).replace('\n', ' ').contains("No space left on device")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = shown.split('\n');
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), label->height()) << shown.toStdString();
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
     trace->setFailureHandler(nullptr);
 }
 
@@ -292,26 +327,27 @@ TEST_F(UsbDlgTest, TheCloseBoxDisconnectsButEnterAndEscEndWithoutIt) {
 
 TEST_F(UsbDlgTest, BrowseTakesTheChosenPathAndComplainsWhenItDoesNotOpen) {
     makeWindow();
-    const QString package = QString::fromStdString(fpk::Write(fpk::TempPath("browse.fpk"), fpk::Package{}));
-    const QString fifo = QString::fromStdString(fpk::TempPath("browse-fifo.fpk"));
-    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    const std::string package = fpk::Write(fpk::TempPath("browse.fpk"), fpk::Package{});
+    const std::string fifo = fpk::TempPath("browse-fifo.fpk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string temp = QDir::tempPath().toStdString();
     const struct {
-        QString chosen;
-        QString pathAfter;
+        std::string chosen;
+        std::string pathAfter;
         bool complains;
     } cases[] = {
         {package, package, false},
-        {QString(), package, true},  // cancelled: the path stays
+        {"", package, true},  // cancelled: the path stays
         {package + ".missing", package + ".missing", true},
-        {QDir::tempPath(), QDir::tempPath(), true},  // a directory is no file
+        {temp, temp, true},  // a directory is no file
         {fifo, fifo, true},                          // nor is a FIFO, which is not waited on
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.chosen.toStdString());
+        SCOPED_TRACE(c.chosen);
         const size_t before = messages.shown().size();
         chosenFile = c.chosen;
         click("browse");
-        EXPECT_EQ(path()->text(), c.pathAfter);
+        EXPECT_EQ(path()->text(), QString::fromStdString(c.pathAfter));
         if (c.complains) {
             ASSERT_EQ(messages.shown().size(), before + 1);
             EXPECT_EQ(messages.shown().back().text, "Please chose a file！");
@@ -324,7 +360,9 @@ TEST_F(UsbDlgTest, BrowseTakesTheChosenPathAndComplainsWhenItDoesNotOpen) {
 }
 
 // A file name that is not valid UTF-8 is opened as the bytes it is, whichever way it came:
-// the command line, the file dialog (which shows it with U+FFFD) or a drop.
+// the command line, the file dialog or a drop (file:///.../caf%E9.fpk). Beside it lies the
+// file whose name is the same text in UTF-8 ("caf\uFFFD.fpk"), which is no package: taking
+// the name as text would write, or here fail on, that one.
 TEST_F(UsbDlgTest, PackageWhoseNameIsNotUtf8IsTheOneOpened) {
     simulation.addBootloader(FastLoader());
     makeWindow();
@@ -333,15 +371,19 @@ TEST_F(UsbDlgTest, PackageWhoseNameIsNotUtf8IsTheOneOpened) {
     std::filesystem::create_directory(directory);
     const std::string bytes = directory + "/caf\xe9.fpk";
     fpk::Write(bytes, {.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(600, 1)}}});
+    const std::string lookalike = directory + "/caf\xef\xbf\xbd.fpk";
+    std::ofstream(lookalike) << "not a package";
     const QString shown = QFile::decodeName(QByteArray::fromStdString(bytes));
-    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    ASSERT_EQ(shown, QFile::decodeName(QByteArray::fromStdString(lookalike)));
+    const QUrl url = QUrl::fromEncoded("file://" + QByteArray::fromStdString(bytes).toPercentEncoding("/"));
+    ASSERT_TRUE(url.toEncoded().endsWith("/caf%E9.fpk")) << url.toEncoded().toStdString();
     const std::function<void()> ways[] = {
         [&] { dialog->setInitialPackagePath(bytes); },
         [&] {
-            chosenFile = shown;
+            chosenFile = bytes;
             click("browse");
         },
-        [&] { drop({shown}); },
+        [&] { drop(QList<QUrl>{url, QUrl::fromLocalFile(QString::fromStdString(lookalike))}); },
     };
     for (const auto& way : ways) {
         const size_t before = messages.shown().size();
@@ -352,6 +394,39 @@ TEST_F(UsbDlgTest, PackageWhoseNameIsNotUtf8IsTheOneOpened) {
         ASSERT_EQ(messages.shown().size(), before + 1);
         EXPECT_EQ(messages.shown().back().text, "Upgrade success, please restart device");
     }
+}
+
+// "..." opens the dialog that lists names as bytes: the package it chooses is the one opened.
+TEST_F(UsbDlgTest, TheFileDialogChoosesANameThatIsNotUtf8AsItsBytes) {
+    simulation.addBootloader(FastLoader());
+    dialog = std::make_unique<CUsbDlg>(simulation.backend(), FastTiming());
+    dialog->show();
+    click("connect");
+    const std::string directory = fpk::TempPath("odd-names-dialog");
+    std::filesystem::create_directory(directory);
+    const std::string bytes = directory + "/caf\xe9.fpk";
+    fpk::Write(bytes, {.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(600, 1)}}});
+    std::ofstream(directory + "/caf\xef\xbf\xbd.fpk") << "not a package";
+
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<PackageFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->openDirectory(directory));
+        auto* entries = chooser->findChild<QListWidget*>("entries");
+        listed = entries->count();
+        for (int row = 0; row < entries->count(); ++row)
+            if (entries->item(row)->data(Qt::UserRole).toByteArray() == "caf\xe9.fpk") entries->setCurrentRow(row);
+        QTest::mouseClick(chooser->findChild<QPushButton*>("open"), Qt::LeftButton);
+    });
+    click("browse");
+    EXPECT_EQ(listed, 3);  // "..", and both names
+    EXPECT_EQ(path()->text(), QFile::decodeName(QByteArray::fromStdString(bytes)));
+    EXPECT_TRUE(messages.shown().empty());
+    click("upgrade");
+    waitIdle();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().back().text, "Upgrade success, please restart device");
 }
 
 TEST_F(UsbDlgTest, TypingIsLimitedToOneCharacterButDroppedPathsAreTakenWhole) {
@@ -443,7 +518,7 @@ TEST_F(UsbDlgTest, DuringAnUpgradeTheWindowRepaintsAndAnswersWithItsButtonsDisab
     click("connect");
     fpk::Package package;
     package.images = {{"Fpga_main", 3, {}, 0, fpk::Pattern(20 * 512, 1)}, {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(3000, 2)}};
-    dialog->OnDropFiles({QString::fromStdString(fpk::Write(fpk::TempPath("window.fpk"), package))});
+    dialog->OnDropFiles({fpk::Write(fpk::TempPath("window.fpk"), package)});
 
     // Expose events that reach the window (which then puts its painted image back on the
     // screen) while the converter has not yet got the whole package.
