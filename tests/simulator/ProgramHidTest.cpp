@@ -50,8 +50,9 @@ TEST(ProgramHid, RefusesATraceThatIsTheCapture) {
         std::string error;
         ASSERT_TRUE(hid.openReplay(capture.string(), error)) << error;
         EXPECT_EQ(hid.openTrace(c.trace.string(), error), !c.refused);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(error, "cannot write the report log " + c.trace.string() + ": it is the capture being replayed");
+        }
         EXPECT_EQ(Contents(capture), kCapture);
     }
     // Without a replay the same file is a trace like any other.
