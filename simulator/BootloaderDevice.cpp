@@ -90,7 +90,7 @@ std::optional<int> BootloaderDevice::inputReportLength() const {
 
 std::chrono::milliseconds BootloaderDevice::writeStall() const {
     std::lock_guard lock(mutex_);
-    return setup_.writeStall;
+    return setup_.writeStall + setup_.link.writeStall;
 }
 
 std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::onOutputReport(std::span<const uint8_t> report) {
@@ -119,6 +119,7 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::onOutputReport(s
         case BootFaultKind::NoReply:
             return {};
         case BootFaultKind::WrongMagic: {
+            if (setup_.silent) return {};
             Reply reply = replyWith(0xA5, 0x6D, command);
             return {reply};
         }
@@ -128,7 +129,9 @@ std::vector<platform::SimulatedDevice::Reply> BootloaderDevice::onOutputReport(s
             return {};
         }
     }
-    return answer(report.data(), length - 20);
+    auto replies = answer(report.data(), length - 20);
+    if (setup_.silent) return {};  // taken as ever, answered never
+    return replies;
 }
 
 BootloaderDevice::Reply BootloaderDevice::replyWith(uint8_t byte1, uint8_t byte2, uint8_t command) const {
@@ -137,7 +140,7 @@ BootloaderDevice::Reply BootloaderDevice::replyWith(uint8_t byte1, uint8_t byte2
     reply.bytes[1] = byte1;
     reply.bytes[2] = byte2;
     reply.bytes[3] = command;
-    reply.delay = setup_.replyDelay;
+    reply.delay = setup_.replyDelay + setup_.link.replyDelay;
     return reply;
 }
 
@@ -311,6 +314,11 @@ void BootloaderDevice::setFaults(std::vector<BootFault> faults) {
 void BootloaderDevice::setReplyDelay(std::chrono::milliseconds delay) {
     std::lock_guard lock(mutex_);
     setup_.replyDelay = delay;
+}
+
+void BootloaderDevice::setSilent(bool silent) {
+    std::lock_guard lock(mutex_);
+    setup_.silent = silent;
 }
 
 void BootloaderDevice::setFrameObserver(std::function<void(uint8_t command)> observer) {

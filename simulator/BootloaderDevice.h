@@ -5,9 +5,11 @@
 // checksum, end marker, block numbering) and answers a bad one with nothing, keeps every
 // image it received, and restarts into its loader after the MCU enter command: it leaves
 // the bus and comes back as a new interface (0483:5750, 2EE4:001A or 2EE4:001B).
-// Any step can be made to fail: no reply, wrong magic, or unplugged.
+// Any step can be made to fail: no reply, wrong magic, or unplugged; a silent one hears and
+// acts on every frame and answers none.
 
 #include "platform/hid/SimulatedBackend.h"
+#include "simulator/LinkTiming.h"
 
 #include <chrono>
 #include <cstdint>
@@ -40,6 +42,8 @@ struct BootloaderSetup {
     std::chrono::milliseconds replyDelay{0};
     std::chrono::milliseconds eraseDelay{0};  // more for 0x10 and 0x40, which erase flash
     std::chrono::milliseconds writeStall{0};  // each write takes this long
+    LinkTiming link;  // the time the USB link takes each report, on top of the two above
+    bool silent = false;  // answers nothing
     // From the enter command to leaving the bus, and again until it is back.
     std::chrono::milliseconds restartDelay{300};
     int inputReportLength = 65;  // report ID and one 64-byte packet
@@ -78,6 +82,7 @@ public:
     int framesRejected() const;              // malformed or out of sequence: no answer
     void setFaults(std::vector<BootFault> faults);
     void setReplyDelay(std::chrono::milliseconds delay);
+    void setSilent(bool silent);
     // Called for every well-formed frame with its command byte, before it is answered.
     void setFrameObserver(std::function<void(uint8_t command)> observer);
     void unplugNow();

@@ -55,6 +55,11 @@ std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, s
         else if (key == "loader") ok = version(setup.loaderVersion);
         else if (key == "iap" && !hasValue) ok = setup.iapMode = true;
         else if (key == "denied" && !hasValue) ok = setup.permissionDenied = true;
+        else if (key == "silent" && !hasValue) ok = setup.silent = true;
+        else if (key == "link" && (value == "full" || value == "instant")) {
+            setup.link = value == "full" ? FullSpeedLink() : LinkTiming{};
+            ok = true;
+        }
         else if (key == "late") ok = millis(setup.replyDelay);
         else if (key == "erase") ok = millis(setup.eraseDelay);
         else if (key == "stall") ok = millis(setup.writeStall);
@@ -84,8 +89,9 @@ std::string BootloaderHelp() {
            "                        mcu=N, fpga=N, loader=N (version bytes, 23 shows V2.3),\n"
            "                        iap (already in its loader), as=VID:PID (how it comes\n"
            "                        back after the MCU enter command: 0483:5750, 2ee4:001a or\n"
-           "                        2ee4:001b), late=MS, erase=MS (slow erase steps), stall=MS,\n"
-           "                        restart=MS, denied, and per-step faults noreply=STEP,\n"
+           "                        2ee4:001b), link=full|instant, late=MS, erase=MS (slow\n"
+           "                        erase steps), stall=MS, restart=MS, denied, silent (never\n"
+           "                        answers), and per-step faults noreply=STEP,\n"
            "                        badmagic=STEP, unplug=STEP (STEP: command byte in hex,\n"
            "                        @N for one block), e.g. boot:as=2ee4:001a:noreply=41@3.\n";
 }

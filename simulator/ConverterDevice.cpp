@@ -74,8 +74,13 @@ std::vector<platform::SimulatedDevice::Reply> ConverterDevice::onOutputReport(st
 }
 
 void ConverterDevice::attachLoader(std::shared_ptr<BootloaderDevice> loader) {
-    std::lock_guard lock(mutex_);
-    loader_ = std::move(loader);
+    bool silent;
+    {
+        std::lock_guard lock(mutex_);
+        loader_ = loader;
+        silent = faults_.silent;
+    }
+    if (loader) loader->setSilent(silent);
 }
 
 std::shared_ptr<BootloaderDevice> ConverterDevice::loader() const {
@@ -84,8 +89,14 @@ std::shared_ptr<BootloaderDevice> ConverterDevice::loader() const {
 }
 
 void ConverterDevice::setFaults(const ConverterFaults& faults) {
-    std::lock_guard lock(mutex_);
-    faults_ = faults;
+    std::shared_ptr<BootloaderDevice> loader;
+    {
+        std::lock_guard lock(mutex_);
+        faults_ = faults;
+        loader = loader_;
+    }
+    // A silent converter answers nothing, its loader included.
+    if (loader) loader->setSilent(faults.silent);
 }
 
 void ConverterDevice::setLinkTiming(const LinkTiming& link) {

@@ -18,7 +18,7 @@ namespace sim {
 constexpr size_t kConverterReportLength = 256;  // input report, report ID included
 
 struct ConverterFaults {
-    bool silent = false;                  // answers nothing
+    bool silent = false;                  // answers nothing, its IAP loader included
     std::chrono::milliseconds replyDelay{0};  // answers after this long
     bool wrongMagic = false;              // answers A5 6D instead of A5 6C
     int unplugAfter = -1;                 // unplugs itself when this many reports have come in
@@ -54,7 +54,8 @@ public:
     void unplugNow();
 
     // The converter's IAP side: the upgrade's frames (version queries, the MCU and FPGA
-    // steps) go to it, and its restart into the loader takes this interface off the bus.
+    // steps) go to it, and its restart into the loader takes this interface off the bus. It
+    // keeps the converter's silence.
     void attachLoader(std::shared_ptr<BootloaderDevice> loader);
     std::shared_ptr<BootloaderDevice> loader() const;
 

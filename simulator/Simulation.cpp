@@ -197,8 +197,7 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     const std::string path = backend_->plug(info, device, setup.permissionDenied);  // a hidraw node
     device->attach(backend_.get(), path);
     BootloaderSetup loader = setup.loader;
-    loader.writeStall += setup.link.writeStall;
-    loader.replyDelay += setup.link.replyDelay;
+    loader.link = setup.link;
     device->attachLoader(BootloaderDevice::Embed(backend_, loader, path, instance));
     converters_.push_back(device);
     return device;

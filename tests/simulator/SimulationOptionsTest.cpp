@@ -119,6 +119,60 @@ TEST(SimulationOptions, FullSpeedLinkTakesItsTime) {
     EXPECT_EQ(c[0]->onOutputReport(frame.bytes)[0].delay, std::chrono::milliseconds(101));
 }
 
+// The link is the converter's, whatever side of it answers: its loader's replies, and its
+// writes once the loader stands on the bus in its place, take the link's time; a boot device
+// takes link= too.
+TEST(SimulationOptions, FullSpeedLinkIsTheLoadersToo) {
+    std::string error;
+    const auto options = sim::ParseSimulationArguments({"prog", "--simulate=kv4470:link=full,boot:link=full,boot"}, error);
+    ASSERT_TRUE(options) << error;
+    sim::Simulation simulation(*options);
+    const CommandFrame query = BuildCommandFrame(0x15, 0);
+    const struct {
+        std::shared_ptr<sim::BootloaderDevice> loader;
+        std::chrono::milliseconds writeStall, replyDelay;
+    } cases[] = {
+        {simulation.converters().at(0)->loader(), std::chrono::milliseconds(10), std::chrono::milliseconds(1)},
+        {simulation.bootloaders().at(0), std::chrono::milliseconds(10), std::chrono::milliseconds(1)},
+        {simulation.bootloaders().at(1), std::chrono::milliseconds(0), std::chrono::milliseconds(0)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.loader->writeStall(), c.writeStall);
+        const auto replies = c.loader->onOutputReport(query.bytes);
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].delay, c.replyDelay);
+    }
+}
+
+// A silent converter answers nothing, its loader included; it still hears and does what it
+// is told (the enter command restarts it into its loader, which is as silent).
+TEST(SimulationOptions, SilentConverterAnswersNothingItsLoaderIncluded) {
+    std::string error;
+    const auto options =
+        sim::ParseSimulationArguments({"prog", "--simulate=kv4470:silent:restart=10,boot:silent,kv6581"}, error);
+    ASSERT_TRUE(options) << error;
+    sim::Simulation simulation(*options);
+    const auto silent = simulation.converters().at(0);
+    const auto other = simulation.converters().at(1);
+    for (const uint8_t command : {0x15, 0x46, 0x42, 0x02}) {
+        const CommandFrame frame = BuildCommandFrame(command, 0);
+        EXPECT_TRUE(silent->onOutputReport(frame.bytes).empty()) << int(command);
+        EXPECT_TRUE(simulation.bootloaders().at(0)->onOutputReport(frame.bytes).empty()) << int(command);
+    }
+    for (int i = 0; i < 200 && silent->loader()->restarts() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(silent->loader()->restarts(), 1);
+    EXPECT_TRUE(silent->loader()->onOutputReport(BuildCommandFrame(0x15, 0).bytes).empty());
+    EXPECT_EQ(silent->loader()->framesRejected(), 0);
+
+    // Made silent and talkative again while it runs, as the tests of the panels do.
+    const CommandFrame query = BuildCommandFrame(0x15, 0);
+    EXPECT_EQ(other->onOutputReport(query.bytes).size(), 1u);
+    other->setFaults({.silent = true});
+    EXPECT_TRUE(other->onOutputReport(query.bytes).empty());
+    other->setFaults({});
+    EXPECT_EQ(other->onOutputReport(query.bytes).size(), 1u);
+}
+
 TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
     const std::string help = sim::SimulationHelp();
     for (const char* option : {"fw=", "input=", "name=", "dip=", "link=", "silent", "late=", "badmagic", "stall=",
