@@ -1,6 +1,7 @@
 #pragma once
 // One report out, one input report back, on the link's handles.
 
+#include "upgrade/core/OwedReplies.h"
 #include "upgrade/core/UpgradeLink.h"
 
 #include <chrono>
@@ -13,8 +14,11 @@ namespace flashlane {
 // link.receiveBuffer. Returns the number of bytes received, 0 when nothing came (no handle,
 // write refused or stuck, read failed, time up). clearFirst zeroes receiveBuffer first.
 //
-// Input already waiting before the write (a late reply to an earlier, abandoned report) is
-// dropped, so it never counts as this report's reply. The input monitor reads nothing
+// A late reply to an earlier report never counts as this report's reply: input already
+// waiting before the write is dropped, and a reply that comes during the wait but is not of
+// the kind `expect` while one of its kind is owed to an exchange that gave up (a version
+// reply while a step waits for its acknowledgement) is dropped too, and the wait goes on.
+// An exchange that gives up owes its kind of reply. The input monitor reads nothing
 // while the exchange runs; a caller that still has to look at the reply holds a
 // UpgradeLink::MonitorPause of its own until it is done with it. A write or read that the
 // handle refuses while the link is connected counts as removal of the device:
@@ -23,6 +27,7 @@ namespace flashlane {
 struct ExchangeOptions {
     std::chrono::milliseconds limit{2000};
     std::chrono::milliseconds writeLimit{1000};
+    ReplyKind expect = ReplyKind::Any;
     std::function<void(uint64_t generation)> onLinkLost;
 };
 int ExchangeReport(UpgradeLink& link, const uint8_t* frame, bool clearFirst, const ExchangeOptions& options);

@@ -28,7 +28,10 @@ void InputMonitorThread(UpgradeLink& link, UpgradeUi& ui, std::chrono::milliseco
         // Reads in slices, so that an exchange that wants the input waits one slice at most.
         const int n = read->read(std::span<uint8_t>(link.receiveBuffer), slice);
         std::string line;
-        if (n > 0) line = MonitorLine(link.receiveBuffer.data(), n);
+        if (n > 0) {
+            line = MonitorLine(link.receiveBuffer.data(), n);
+            link.owedReplies.settle(KindOfReply(link.receiveBuffer.data(), n));  // a late reply, if one was owed
+        }
         link.endMonitorRead();
         if (link.connected.load() != 1) continue;
         if (n > 0) {

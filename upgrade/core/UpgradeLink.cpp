@@ -39,6 +39,7 @@ void UpgradeLink::connect(std::shared_ptr<platform::HidHandle> read, std::shared
     writeHandle_ = std::move(write);
     identity_ = identity;
     writeStuck.store(false);
+    owedReplies.clear();
     ++generation_;
     connected.store(1);
     changed_.notify_all();

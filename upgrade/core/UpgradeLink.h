@@ -7,6 +7,7 @@
 // cancels its reads, which completes a read outstanding on another thread.
 
 #include "platform/hid/HidBackend.h"
+#include "upgrade/core/OwedReplies.h"
 
 #include <array>
 #include <atomic>
@@ -36,6 +37,8 @@ public:
     // The last write on the current handle did not complete in time: the handle refuses
     // writes until it has, which says nothing about the device being gone.
     std::atomic<bool> writeStuck{false};
+    // Replies that exchanges of this connection gave up on and that may still come.
+    OwedReplies owedReplies;
 
     std::string devicePath() const;
     void setDevicePath(const std::string& path);
@@ -64,7 +67,7 @@ public:
     Connection connection() const;
 
     // Installs newly opened handles of the device at devicePath(), identified by `identity`:
-    // a new connection (generation() goes up) and connected = 1.
+    // a new connection (generation() goes up), connected = 1 and no reply owed.
     void connect(std::shared_ptr<platform::HidHandle> read, std::shared_ptr<platform::HidHandle> write,
                  const std::string& identity);
     // Cancels reads on both handles and drops them (marks them invalid); connected = 0.

@@ -28,10 +28,11 @@ public:
 
     // Sends the report in frame_ and returns the number of bytes received. Every step
     // starts with a cleared receive buffer: a short reply cannot pass on bytes of the one
-    // before.
+    // before. A step waits for an acknowledgement: a late version reply is not its reply.
     int exchange(std::chrono::milliseconds limit) {
         ExchangeOptions options;
         options.limit = limit;
+        options.expect = ReplyKind::Acknowledgement;
         options.writeLimit = context_.timing.writeLimit;
         options.onLinkLost = context_.onLinkLost;
         return ExchangeReport(context_.link, frame_, true, options);

@@ -21,6 +21,7 @@ int Query(ToolContext& context, uint8_t command) {
     BuildIapCommandFrame(frame, command);
     ExchangeOptions options;
     options.limit = context.timing.replyLimit;
+    options.expect = ReplyKind::Version;  // a late acknowledgement is no version
     options.writeLimit = context.timing.writeLimit;
     options.onLinkLost = context.onLinkLost;
     return ExchangeReport(context.link, frame, true, options);
