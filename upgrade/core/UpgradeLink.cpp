@@ -35,12 +35,16 @@ UpgradeLink::Connection UpgradeLink::connection() const {
 void UpgradeLink::connect(std::shared_ptr<platform::HidHandle> read, std::shared_ptr<platform::HidHandle> write,
                           const std::string& identity) {
     std::lock_guard lock(mutex_);
+    // The device told to restart, opened again before it has gone: it still goes.
+    const bool stillLeaving =
+        expectedDeparture_ != 0 && expectedDeparture_ == generation_ && !identity.empty() && identity == identity_;
     readHandle_ = std::move(read);
     writeHandle_ = std::move(write);
     identity_ = identity;
     writeStuck.store(false);
     owedReplies.clear();
     ++generation_;
+    if (stillLeaving) expectedDeparture_ = generation_;
     connected.store(1);
     changed_.notify_all();
 }

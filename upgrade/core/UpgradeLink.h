@@ -84,7 +84,9 @@ public:
     void cancelReads();
 
     // The device of the current connection is about to leave the bus because the upgrade
-    // told it to (the restart into its loader): its removal is no disconnect to show.
+    // told it to (the restart into its loader): its removal is no disconnect to show. A
+    // connection made to the same plug-in of the device before it has left (a rescan that
+    // came before the restart) is expected to leave as well.
     void expectDeparture();
     bool departureExpected(uint64_t generation) const;
 

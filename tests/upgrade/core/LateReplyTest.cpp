@@ -3,7 +3,6 @@
 // dropped before the next report went out (or taken by the input monitor) is owed no more,
 // so the next exchange takes what comes as its own. On the instant link and on a timed one.
 
-#include "simulator/LinkTiming.h"
 #include "tests/support/FpkWriter.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
 #include "upgrade/core/LinkWorkers.h"
@@ -21,9 +20,8 @@ class LateReply : public UpgradeFixture, public ::testing::WithParamInterface<bo
 protected:
     // A converter that answers the commands of `delays` that much later, the others at once
     // (plus the link's time). The limit of a query or an ordinary step is 150 ms.
-    std::shared_ptr<sim::BootloaderDevice> connect(const sim::LinkTiming& timing, std::map<uint8_t, milliseconds> delays) {
-        auto setup = FastLoader();
-        setup.link = timing;
+    std::shared_ptr<sim::BootloaderDevice> connect(bool fullSpeed, std::map<uint8_t, milliseconds> delays) {
+        auto setup = FastLoader(fullSpeed);
         auto device = simulation.addBootloader(setup);
         device->setFrameObserver([device = device.get(), delays = std::move(delays)](uint8_t command) {
             const auto delay = delays.find(command);
@@ -47,14 +45,11 @@ protected:
 
 }  // namespace
 
-// The parameter: on a full-speed link (or an instant one).
-sim::LinkTiming Link(bool fullSpeed) { return fullSpeed ? sim::FullSpeedLink() : sim::LinkTiming{}; }
-
 TEST_P(LateReply, VersionReplyDuringAStepIsDroppedAndTheUpgradeGoesOn) {
     {
         // The version query gives up at 150 ms; its reply comes at 200, while the first step
         // waits for its acknowledgement (due at about 250).
-        auto device = connect(Link(GetParam()), {{0x15, milliseconds(200)}, {0x42, milliseconds(100)}});
+        auto device = connect(GetParam(), {{0x15, milliseconds(200)}, {0x42, milliseconds(100)}});
         const std::string trace = upgradeFpga();
 
         EXPECT_EQ(ui.mcuVersion, "Read MCU version error!");  // the failed query did not end the upgrade
@@ -73,7 +68,7 @@ TEST_P(LateReply, AcknowledgementOfAFailedStepIsNoVersion) {
     {
         // The last step's acknowledgement comes 50 ms after the step gave up, during the
         // version query pressed next, whose own reply comes 50 ms after that.
-        auto device = connect(Link(GetParam()), {{0x43, milliseconds(200)}, {0x15, milliseconds(100)}});
+        auto device = connect(GetParam(), {{0x43, milliseconds(200)}, {0x15, milliseconds(100)}});
         upgradeFpga();
         EXPECT_EQ(ui.logCount(UpgradeErrorText(0x43) + " (time)\n"), 1);
 
@@ -88,8 +83,7 @@ TEST_P(LateReply, AcknowledgementOfAFailedStepIsNoVersion) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, LateReply, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "FullSpeedLink" : "InstantLink"; });
+INSTANTIATE_TEST_SUITE_P(Links, LateReply, ::testing::Bool(), LinkName);
 
 // The parameter: the input monitor runs (and takes the late reply), or not (the next
 // exchange drops it before its report goes out).

@@ -1,6 +1,7 @@
 // The status text while an upgrade runs, with the window's queue served meanwhile as the
-// window serves it: the converter's restart into its loader is no disconnect; a cable
-// pulled during a transfer is.
+// window serves it: the converter's restart into its loader is no disconnect, even when it
+// comes after the rescan has opened the converter again; a cable pulled during a transfer
+// is. On the instant link and at full speed.
 
 #include "tests/support/FpkWriter.h"
 #include "tests/upgrade/core/UpgradeFixture.h"
@@ -13,9 +14,10 @@ using namespace flashlane;
 using std::chrono::milliseconds;
 using Statuses = std::vector<std::string>;
 
-class StatusDuringUpgrade : public UpgradeFixture {
+class StatusDuringUpgrade : public UpgradeFixture, public ::testing::WithParamInterface<bool> {
 protected:
-    std::shared_ptr<sim::BootloaderDevice> connect(const sim::BootloaderSetup& setup) {
+    std::shared_ptr<sim::BootloaderDevice> connect(sim::BootloaderSetup setup) {
+        setup.link = FastLoader(GetParam()).link;
         auto device = simulation.addBootloader(setup);
         makeTool();
         tool->OnConnect();
@@ -43,7 +45,7 @@ protected:
     static fpk::Image Mcu() { return {"mcu_app", 2, {}, 0x08004000, fpk::Pattern(1300, 1)}; }
 };
 
-TEST_F(StatusDuringUpgrade, McuUpgradeShowsOnlyTheRescansStatus) {
+TEST_P(StatusDuringUpgrade, McuUpgradeShowsOnlyTheRescansStatus) {
     auto device = connect(FastLoader());  // gone 25 ms after the enter command, back 25 ms later
     upgrade(Mcu());
     EXPECT_EQ(device->restarts(), 1);
@@ -52,7 +54,20 @@ TEST_F(StatusDuringUpgrade, McuUpgradeShowsOnlyTheRescansStatus) {
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-TEST_F(StatusDuringUpgrade, LoaderThatNeverComesBackLeavesTheStatusAndFailsWith0010) {
+TEST_P(StatusDuringUpgrade, RestartAfterTheRescanChangesNothingOnShow) {
+    auto setup = FastLoader();
+    // Still on the bus at the rescan (100 ms), which opens it again; gone at 150 ms.
+    setup.restartDelay = milliseconds(150);
+    auto device = connect(setup);
+    upgrade(Mcu());
+    EXPECT_EQ(ui.logCount("升级失败，错误代码：0x0010 (time)\n"), 1);
+    EXPECT_EQ(ui.statuses(), (Statuses{"Connected", "Upgrading..."}));
+    EXPECT_FALSE(ui.connectEnabled);
+    EXPECT_EQ(link().connected.load(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_P(StatusDuringUpgrade, LoaderThatNeverComesBackLeavesTheStatusAndFailsWith0010) {
     auto setup = FastLoader();
     setup.restartDelay = milliseconds(60000);  // its own restart never happens in the test
     auto device = connect(setup);
@@ -73,7 +88,7 @@ TEST_F(StatusDuringUpgrade, LoaderThatNeverComesBackLeavesTheStatusAndFailsWith0
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(StatusDuringUpgrade, UnplugDuringTheFpgaTransferShowsTheDisconnect) {
+TEST_P(StatusDuringUpgrade, UnplugDuringTheFpgaTransferShowsTheDisconnect) {
     auto setup = FastLoader();
     setup.faults = {{0x41, 1, sim::BootFaultKind::Unplug}};
     connect(setup);
@@ -84,3 +99,5 @@ TEST_F(StatusDuringUpgrade, UnplugDuringTheFpgaTransferShowsTheDisconnect) {
     EXPECT_FALSE(ui.disconnectEnabled);
     EXPECT_EQ(link().connected.load(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, StatusDuringUpgrade, ::testing::Bool(), LinkName);

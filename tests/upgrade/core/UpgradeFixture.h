@@ -1,6 +1,7 @@
 #pragma once
 // A Flashlane core on simulated converters with the fixed waits shortened.
 
+#include "simulator/LinkTiming.h"
 #include "simulator/LoaderSimulation.h"
 #include "tests/upgrade/core/FakeUpgradeUi.h"
 #include "upgrade/core/UpgradeTool.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 inline flashlane::UpgradeTiming FastTiming() {
@@ -22,12 +24,20 @@ inline flashlane::UpgradeTiming FastTiming() {
     return timing;
 }
 
-inline sim::BootloaderSetup FastLoader() {
+// `fullSpeed`: on a link that takes the time of USB full speed (11 ms a report), or on one
+// that takes none.
+inline sim::BootloaderSetup FastLoader(bool fullSpeed = false) {
     sim::BootloaderSetup setup;
     // Leaves the bus 25 ms after acknowledging the enter command and is back 25 ms later,
     // well before the rescan; the acknowledgement has been read long before it leaves.
     setup.restartDelay = std::chrono::milliseconds(25);
+    if (fullSpeed) setup.link = sim::FullSpeedLink();
     return setup;
+}
+
+// The name of a test run on both links, the parameter saying whether at full speed.
+inline std::string LinkName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "FullSpeedLink" : "InstantLink";
 }
 
 class UpgradeFixture : public ::testing::Test {
