@@ -118,6 +118,10 @@ std::set<std::string> FirmwareAccess::acceptedInterfaces() {
 
 bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& onSearch) {
     switched_ = true;
+    // The device just switched leaves the bus and comes back as a new one, a loader switched
+    // again (the next MCU image of the package) as much as the converter: it is no longer
+    // the device to look for.
+    before_.insert(link_.connection().identity);
     link_.closeHandles();
     if (onSearch) onSearch("switched to its loader; waiting for the loader to appear");
     const auto deadline = std::chrono::steady_clock::now() + loaderWait_;

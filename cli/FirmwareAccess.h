@@ -90,7 +90,8 @@ private:
     void focusAndSelectIdField(flashlane::IdField) override {}
 
     // After the switch to the loader: waits for one device the tool accepts that was not on
-    // the bus before the switch, and opens it.
+    // the bus before the upgrade and is not one that has been switched since (each MCU image
+    // restarts the device anew), and opens it.
     bool findLoader(const std::function<void(const std::string&)>& onSearch);
     std::set<std::string> acceptedInterfaces();
 
@@ -102,7 +103,7 @@ private:
     std::string mcuText_, fpgaText_;
     std::vector<std::string> log_;
     std::vector<std::string> messages_;
-    std::set<std::string> before_;  // accepted interfaces before the switch to the loader
+    std::set<std::string> before_;  // accepted interfaces before the upgrade, and each one switched since
     std::string loaderProblem_;
     bool switched_ = false;
     std::chrono::milliseconds loaderWait_{10000};

@@ -256,23 +256,45 @@ TEST_F(InProcess, UpgradeWritesEveryImageThroughTheConvertersLoader) {
     EXPECT_EQ(simulation->converters().at(0)->loader()->framesReceived(), 0);
 }
 
+// Eight images, five of them MCU images, on a full-speed link: after each switch, from the
+// second on that of the converter's loader, korventa waits for the device that comes back.
+TEST_F(InProcess, EveryMcuImageIsWaitedForAfterItsRestartOnAFullSpeedLink) {
+    fpk::Package package;
+    const auto image = [](const char* name, size_t size, uint8_t seed) {
+        return fpk::Image{name, 1, {}, 0, fpk::Pattern(size, seed)};
+    };
+    package.images = {image("mcu_a", 1300, 1), image("fpga_a", 700, 2),  image("MCU_b", 600, 3),
+                      image("mcu_c", 513, 4),  image("fpga_b", 512, 5),  image("mcu_d", 100, 6),
+                      image("fpga_c", 0, 7),   image("mcu_e", 1024, 8)};
+    const std::string path = fpk::Write(fpk::TempPath("eight.fpk"), package);
+    const KorventaRun result = run({"--simulate=kv4470:link=full:restart=150", "upgrade", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(loader()->restarts(), 5);
+    const auto images = loader()->images();
+    ASSERT_EQ(images.size(), package.images.size());
+    for (size_t i = 0; i < images.size(); ++i) EXPECT_TRUE(images[i].bytes == package.images[i].data) << "image " << i;
+    EXPECT_EQ(loader()->framesRejected(), 0);
+}
+
 namespace {
 
-std::string FaultName(const ::testing::TestParamInfo<std::tuple<upgrade_cases::FaultStep, sim::BootFaultKind>>& info) {
-    const auto& [step, kind] = info.param;
+using FaultCase = std::tuple<upgrade_cases::FaultStep, sim::BootFaultKind, bool>;  // ..., at full speed
+
+std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info) {
+    const auto& [step, kind, fullSpeed] = info.param;
     const char* kinds[] = {"NoReply", "WrongMagic", "Unplugged"};
-    char name[32];
-    std::snprintf(name, sizeof name, "Step%02X_%s", step.command, kinds[static_cast<int>(kind)]);
+    char name[48];
+    std::snprintf(name, sizeof name, "Step%02X_%s%s", step.command, kinds[static_cast<int>(kind)],
+                  fullSpeed ? "_FullSpeedLink" : "");
     return name;
 }
 
 }  // namespace
 
-class UpgradeFault : public InProcess,
-                     public ::testing::WithParamInterface<std::tuple<upgrade_cases::FaultStep, sim::BootFaultKind>> {};
+class UpgradeFault : public InProcess, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(UpgradeFault, ExitStatusAndMessageOfEachStepAndKind) {
-    const auto [step, kind] = GetParam();
+    const auto [step, kind, fullSpeed] = GetParam();
     const char* faults[] = {"noreply", "badmagic", "unplug"};
     char fault[32];
     std::snprintf(fault, sizeof fault, "%s=%x%s", faults[static_cast<int>(kind)], step.command,
@@ -280,7 +302,8 @@ TEST_P(UpgradeFault, ExitStatusAndMessageOfEachStepAndKind) {
     const auto package = upgrade_cases::FaultPackage();
     const std::string path = fpk::Write(fpk::TempPath("fault.fpk"), package);
 
-    const KorventaRun result = run({std::string("--simulate=kv4470:") + fault, "upgrade", path});
+    const KorventaRun result =
+        run({std::string("--simulate=kv4470:") + (fullSpeed ? "link=full:" : "") + fault, "upgrade", path});
 
     char code[64];
     std::snprintf(code, sizeof code, "upgrade failed at step 0x%04X: ", step.command);
@@ -305,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
                          ::testing::Combine(::testing::ValuesIn(upgrade_cases::FaultSteps()),
                                             ::testing::Values(sim::BootFaultKind::NoReply,
                                                               sim::BootFaultKind::WrongMagic,
-                                                              sim::BootFaultKind::Unplug)),
+                                                              sim::BootFaultKind::Unplug),
+                                            ::testing::Bool()),
                          FaultName);
 
 namespace {
