@@ -1,5 +1,6 @@
-// Every step of both sequences failing in each way the converter can fail: the upgrade
-// ends with that step's error text, closes the package and leaves the buttons usable.
+// Every step of both sequences failing in each way the converter can fail, on the instant
+// link and at full speed: the upgrade ends with that step's error text, closes the package
+// and leaves the buttons usable.
 
 #include "tests/support/FpkWriter.h"
 #include "tests/support/UpgradeCases.h"
@@ -17,11 +18,14 @@ namespace {
 using Step = upgrade_cases::FaultStep;
 
 
-std::string Name(const ::testing::TestParamInfo<std::tuple<Step, sim::BootFaultKind>>& info) {
-    const auto [step, kind] = info.param;
+using FaultCase = std::tuple<Step, sim::BootFaultKind, bool>;  // the step, how it fails, at full speed
+
+std::string Name(const ::testing::TestParamInfo<FaultCase>& info) {
+    const auto [step, kind, fullSpeed] = info.param;
     const char* kinds[] = {"NoReply", "WrongMagic", "Unplugged"};
-    char name[32];
-    std::snprintf(name, sizeof name, "Step%02X_%s", step.command, kinds[static_cast<int>(kind)]);
+    char name[48];
+    std::snprintf(name, sizeof name, "Step%02X_%s%s", step.command, kinds[static_cast<int>(kind)],
+                  fullSpeed ? "_FullSpeedLink" : "");
     return name;
 }
 
@@ -31,12 +35,11 @@ namespace sim {
 inline void PrintTo(BootFaultKind kind, std::ostream* out) { *out << static_cast<int>(kind); }
 }  // namespace sim
 
-class UpgradeFault : public UpgradeFixture,
-                     public ::testing::WithParamInterface<std::tuple<Step, sim::BootFaultKind>> {};
+class UpgradeFault : public UpgradeFixture, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(UpgradeFault, EndsWithTheStepsErrorAndTheButtonsWorkAgain) {
-    const auto [step, kind] = GetParam();
-    auto setup = FastLoader();
+    const auto [step, kind, fullSpeed] = GetParam();
+    auto setup = FastLoader(fullSpeed);
     setup.faults = {{step.command, step.block, kind}};
     auto device = simulation.addBootloader(setup);
     makeTool();
@@ -77,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
                          ::testing::Combine(::testing::ValuesIn(upgrade_cases::FaultSteps()),
                                             ::testing::Values(sim::BootFaultKind::NoReply,
                                                               sim::BootFaultKind::WrongMagic,
-                                                              sim::BootFaultKind::Unplug)),
+                                                              sim::BootFaultKind::Unplug),
+                                            ::testing::Bool()),
                          Name);
 
 TEST_F(UpgradeFixture, RescanThatFindsNothingFailsTheMcuStart) {

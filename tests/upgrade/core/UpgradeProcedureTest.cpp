@@ -63,8 +63,11 @@ protected:
     }
 };
 
-TEST_F(Upgrade, MixedPackageArrivesByteForByte) {
-    auto setup = FastLoader();
+// The parameter: on a full-speed link (or the instant one).
+class UpgradeOnLink : public Upgrade, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UpgradeOnLink, MixedPackageArrivesByteForByte) {
+    auto setup = FastLoader(GetParam());
     setup.loaderVendorId = 0x2EE4;
     setup.loaderProductId = 0x001A;
     auto device = connect(setup);
@@ -101,6 +104,25 @@ TEST_F(Upgrade, MixedPackageArrivesByteForByte) {
     EXPECT_EQ(tool->state().header.count, 5);
     EXPECT_EQ(FieldText(tool->state().records[4].name), "Fpga_main");
 }
+
+// Eight images, five of them MCU images: each MCU image restarts the converter (its loader
+// from the second on) and is waited for and found again.
+TEST_P(UpgradeOnLink, EveryMcuImageOfAFullPackageIsWaitedForAfterItsRestart) {
+    auto device = connect(FastLoader(GetParam()));
+    fpk::Package package;
+    package.images = {Mcu(1300, 1), Fpga(700, 2), Mcu(600, 3), Mcu(513, 4),
+                      Fpga(512, 5), Mcu(100, 6),  Fpga(0, 7),  Mcu(1024, 8)};
+    choose(package);
+    upgrade();
+    expectSuccessMessage();
+    EXPECT_EQ(device->restarts(), 5);
+    const auto images = device->images();
+    ASSERT_EQ(images.size(), package.images.size());
+    for (size_t i = 0; i < images.size(); ++i) EXPECT_TRUE(images[i].bytes == package.images[i].data) << "image " << i;
+    EXPECT_EQ(device->framesRejected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UpgradeOnLink, ::testing::Bool(), LinkName);
 
 TEST_F(Upgrade, DemoModeConverterComesBackAsItselfAfterItsRestart) {
     // The demo's set of interfaces, other HID devices included: after the MCU image's restart
