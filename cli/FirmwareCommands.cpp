@@ -71,11 +71,18 @@ public:
     }
 };
 
+// What the converter holds after an upgrade that ended early, as far as the reports that
+// went out tell: the images before the one under way are written in full.
 std::string LeftBehind(const UpgradeResult& result, const UpgradeProgress& progress, const std::string& package) {
     if (result.inLoader)
         return "; the converter is left in its loader: finish with korventa upgrade -d loader " + package;
-    if (progress.transferStarted()) return "; the FPGA image may be left partly written: run the upgrade again";
-    return "";
+    if (progress.fpgaImageTouched()) return "; the FPGA image may be left partly written: run the upgrade again";
+    if (!progress.transferStarted()) return "";
+    const int written = progress.imagesWritten();
+    if (written == 0) return "; nothing was written to the converter";
+    return "; nothing of image " + std::to_string(progress.image()) + "/" + std::to_string(progress.images()) +
+           " was written, " + (written == 1 ? "the image" : std::to_string(written) + " images") + " before it " +
+           (written == 1 ? "was" : "were") + " written in full";
 }
 
 ExitStatus StatusOf(UpgradeEnd end) {

@@ -63,6 +63,9 @@ std::string UpgradeProgress::stepText() const {
 }
 
 void UpgradeProgress::imageStarting(const flashlane::SingleFileInfo& record) {
+    if (image_ > 0 && !skipped_) ++written_;  // the upgrade goes on only after an image's last step
+    skipped_ = false;
+    touched_ = false;
     ++image_;
     mcu_ = flashlane::KindOf(record) == flashlane::ImageKind::Mcu;
     imageName_ = flashlane::FieldText(record.name);
@@ -78,6 +81,8 @@ void UpgradeProgress::stepStarting(uint8_t command) {
         start_ = Clock::now();
     }
     if (command == flashlane::iap::kMcuStart) inLoader_ = true;
+    namespace iap = flashlane::iap;
+    if (command == iap::kFpgaErase || command == iap::kFpgaBlock || command == iap::kFpgaFinish) touched_ = true;
     if (command == step_) return;  // the next block of the same data step
     step_ = command;
     if (terminal_) {
@@ -94,6 +99,7 @@ void UpgradeProgress::blockAcknowledged(int bytes) {
 }
 
 void UpgradeProgress::imageSkipped(const flashlane::SingleFileInfo& record) {
+    skipped_ = true;
     done_ += std::max(0, record.size);
     if (!terminal_) std::fprintf(out_, "  skipped: the MCU runs its loader, which takes no FPGA image\n");
     draw(true);

@@ -27,6 +27,13 @@ public:
 
     // Whether the first report that changes the converter has been sent.
     bool transferStarted() const { return started_; }
+    // The image under way (1-based; 0 before the first) and the images of the package.
+    int image() const { return image_; }
+    int images() const { return images_; }
+    // The images before the one under way that were written in full (skipped ones are not).
+    int imagesWritten() const { return written_; }
+    // A report that rewrites the FPGA image under way has gone out (its erase step or later).
+    bool fpgaImageTouched() const { return touched_; }
     // The image being written: MCU (after its switch to the loader) or FPGA.
     bool writingMcu() const { return mcu_; }
     bool inLoader() const { return inLoader_; }
@@ -48,6 +55,9 @@ private:
     bool mcu_ = false;
     bool inLoader_ = false;
     bool started_ = false;
+    int written_ = 0;
+    bool skipped_ = false;
+    bool touched_ = false;
     int64_t done_ = 0;
     uint8_t step_ = 0;
     std::string imageName_;

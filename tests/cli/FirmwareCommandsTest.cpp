@@ -96,11 +96,22 @@ TEST(KorventaVersions, PlainAndJsonForConvertersAndALoader) {
         EXPECT_EQ(entry["loader"], c.loader);
         EXPECT_EQ(entry["status"], 0);
     }
-    // A converter that leaves a query unanswered.
-    const KorventaRun silent = RunKorventa({"--simulate=kv4470:noreply=46", "versions"});
-    EXPECT_EQ(silent.status, 5);
-    EXPECT_EQ(silent.out, "MCU: V2.3\nFPGA: -\n");
-    EXPECT_TRUE(Has(silent.err, "does not answer the FPGA version query")) << silent.err;
+    // A converter that leaves a query unanswered, or answers nothing.
+    const struct {
+        const char* devices;
+        const char* out;
+        const char* error;
+    } unanswered[] = {
+        {"kv4470:noreply=46", "MCU: V2.3\nFPGA: -\n", "does not answer the FPGA version query"},
+        {"kv4470:silent", "MCU: -\nFPGA: -\n", "does not answer the version queries"},
+    };
+    for (const auto& c : unanswered) {
+        SCOPED_TRACE(c.devices);
+        const KorventaRun silent = RunKorventa({std::string("--simulate=") + c.devices, "versions"});
+        EXPECT_EQ(silent.status, 5);
+        EXPECT_EQ(silent.out, c.out);
+        EXPECT_TRUE(Has(silent.err, c.error)) << silent.err;
+    }
 }
 
 TEST(KorventaInspect, RefusesWhatTheUpgradeRefusesWithTheSameReason) {
@@ -316,6 +327,13 @@ TEST_P(UpgradeFault, ExitStatusAndMessageOfEachStepAndKind) {
     EXPECT_TRUE(Has(result.err, std::string(code) + why + " " + toolText)) << result.err;
     const bool mcuStep = step.command < 0x40;
     EXPECT_EQ(Has(result.err, "left in its loader"), mcuStep && step.command != 0x02) << result.err;
+    // What the converter holds: said for the step that failed.
+    const char* leftBehind = step.command == 0x42 || step.command == 0x45 ? "; nothing was written to the converter\n"
+                             : !mcuStep ? "; the FPGA image may be left partly written: run the upgrade again\n"
+                             : step.command == 0x02
+                                 ? "; nothing of image 2/2 was written, the image before it was written in full\n"
+                                 : "; the converter is left in its loader: finish with korventa upgrade -d loader ";
+    EXPECT_TRUE(Has(result.err, leftBehind)) << result.err;
     // The FPGA image went in whole before an MCU step failed; nothing completed before.
     const auto images = loader()->images();
     ASSERT_EQ(images.size(), mcuStep ? 1u : 0u);
@@ -331,6 +349,21 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault,
                                                               sim::BootFaultKind::Unplug),
                                             ::testing::Bool()),
                          FaultName);
+
+// A converter that does not take the switch to its loader, or answers nothing at all: the
+// first step fails and nothing was written; there was no FPGA image to leave partly written.
+TEST_F(InProcess, McuOnlyPackageFailingAtTheSwitchSaysNothingWasWritten) {
+    const std::string path = fpk::Write(fpk::TempPath("mcu.fpk"), {.images = {{"mcu_app", 2, {}, 0, fpk::Pattern(1300, 1)}}});
+    for (const char* converter : {"kv4470:noreply=2", "kv4470:silent"}) {
+        SCOPED_TRACE(converter);
+        const KorventaRun result = run({std::string("--simulate=") + converter, "upgrade", path});
+        EXPECT_EQ(result.status, 9);
+        EXPECT_TRUE(Has(result.err, "upgrade failed at step 0x0002: the converter did not answer (升级失败，错误代码："
+                                    "0x0002); nothing was written to the converter\n"))
+            << result.err;
+        EXPECT_FALSE(Has(result.err, "FPGA")) << result.err;
+    }
+}
 
 namespace {
 
