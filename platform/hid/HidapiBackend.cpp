@@ -199,7 +199,7 @@ OpenResult HidapiBackend::open(const std::string& path, HidAccess access) {
         return Failure(OpenError::Other, error ? SystemErrorText(error) : "the device cannot be opened");
     }
     OpenResult result;
-    auto io = std::make_unique<HidapiDevice>(device, caps);
+    auto io = std::make_unique<HidapiDevice>(device, caps, access != HidAccess::Write);
     result.handle = std::make_unique<TimedHidHandle>(std::move(io), lingering_);
     return result;
 }

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-HidapiDevice::HidapiDevice(hid_device* device, std::optional<InputReportCaps> caps) : device_(device), caps_(caps) {}
+HidapiDevice::HidapiDevice(hid_device* device, std::optional<InputReportCaps> caps, bool readable)
+    : device_(device), caps_(caps), readable_(readable) {}
 
 HidapiDevice::~HidapiDevice() { hid_close(device_); }
 
@@ -16,6 +17,7 @@ std::optional<int> HidapiDevice::inputReportLength() const {
 int HidapiDevice::write(std::span<const uint8_t> report) { return hid_write(device_, report.data(), report.size()); }
 
 int HidapiDevice::read(std::span<uint8_t> buffer, int timeoutMs) {
+    if (!readable_) return -1;
     // hidraw leaves out the report ID of a device without numbered reports; the caller always
     // gets it in byte 0.
     const bool prefixId = !caps_ || !caps_->numberedReports;

@@ -11,7 +11,9 @@ namespace platform {
 class HidapiDevice : public BlockingHidDevice {
 public:
     // Takes over `device` (closed by the destructor); `caps` come from its report descriptor.
-    HidapiDevice(hid_device_* device, std::optional<InputReportCaps> caps);
+    // A device opened for writing only is never read: hidraw still queues every input report
+    // for it, which nobody is waiting for; its reads fail at once.
+    HidapiDevice(hid_device_* device, std::optional<InputReportCaps> caps, bool readable = true);
     ~HidapiDevice() override;
 
     std::optional<int> inputReportLength() const override;
@@ -22,6 +24,7 @@ public:
 private:
     hid_device_* device_;
     std::optional<InputReportCaps> caps_;
+    bool readable_;
 };
 
 }  // namespace platform

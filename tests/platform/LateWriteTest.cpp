@@ -237,4 +237,39 @@ TEST_F(LateWrite, UnderRandomStallsEveryReplyAnswersItsOwnCommand) {
     EXPECT_EQ(fakehid::OverlappingCalls(), 0);
 }
 
+// The upgrade tool's pair of handles on one node: replies are read on the read handle while
+// hidraw queues a copy of each for the write handle too. The write handle is never read: a
+// write on it that outlives its limit waits out the time its reply may take, and its trace
+// does not count the copies nobody read as reports that came while the write was held up.
+TEST_F(LateWrite, WriteOnlyHandleOfAPairIsNeverRead) {
+    auto device = fakehid::PlugConverter(sysfs, 1);
+    device->writeStall = [](int report) { return milliseconds(report == 5 ? 300 : 0); };
+    MakeEchoDevice(*device, [](int) { return milliseconds(2); });
+    auto read = std::move(backend->open(device->path(), platform::HidAccess::Read).handle);
+    auto write = std::move(backend->open(device->path(), platform::HidAccess::Write).handle);
+    ASSERT_TRUE(read && write);
+    std::vector<uint8_t> buffer(256, 0);
+    for (int sequence = 0; sequence < 5; ++sequence) {
+        read->discardPendingInput();
+        ASSERT_EQ(write->write(CommandWithSequence(sequence), kWriteLimit), IoStatus::Ok);
+        ASSERT_GT(read->read(buffer, kReadLimit), 0);
+    }
+    EXPECT_EQ(write->read(buffer, milliseconds(0)), -1);
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(write->write(CommandWithSequence(5), milliseconds(100)), IoStatus::TimedOut);
+    const uint8_t next[577] = {};
+    IoStatus status = IoStatus::Failed;
+    for (const auto end = Clock::now() + milliseconds(2000); status == IoStatus::Failed && Clock::now() < end;) {
+        std::this_thread::sleep_for(milliseconds(10));
+        status = write->write(next, kWriteLimit);
+    }
+    const std::string trace = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, IoStatus::Ok);
+    EXPECT_EQ(trace.find("input report(s) that came while"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("dropped the reply"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("its reply cannot be read on this handle"), std::string::npos) << trace;
+    EXPECT_EQ(fakehid::OverlappingCalls(), 0);
+}
+
 }  // namespace
