@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -20,6 +21,13 @@ std::string Duration(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
     return text;
+}
+
+// The width of the terminal `out` writes to; 80 when it cannot be told.
+int TerminalColumns(std::FILE* out) {
+    winsize size{};
+    if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
 }
 
 }  // namespace
@@ -43,7 +51,7 @@ const char* UpgradeProgress::StepName(uint8_t command) {
 }
 
 std::string UpgradeProgress::BarLine(double fraction, const std::string& step, double bytesPerSecond,
-                                     double secondsLeft) {
+                                     double secondsLeft, int columns) {
     fraction = std::clamp(fraction, 0.0, 1.0);
     constexpr int kWidth = 24;
     const int filled = static_cast<int>(fraction * kWidth);
@@ -54,6 +62,7 @@ std::string UpgradeProgress::BarLine(double fraction, const std::string& step, d
     line += percent;
     line += "  " + step;
     if (bytesPerSecond > 0) line += "  " + Rate(bytesPerSecond) + "  " + Duration(secondsLeft) + " left";
+    if (columns > 1 && line.size() >= static_cast<size_t>(columns)) line.resize(static_cast<size_t>(columns - 1));
     return line;
 }
 
@@ -121,7 +130,7 @@ void UpgradeProgress::draw(bool force) {
     const double rate = elapsed > 0.2 && done_ > 0 ? done_ / elapsed : 0;
     const double fraction = total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 0;
     const double left = rate > 0 ? static_cast<double>(total_ - done_) / rate : 0;
-    std::fprintf(out_, "\r%s\033[K", BarLine(fraction, stepText(), rate, left).c_str());
+    std::fprintf(out_, "\r%s\033[K", BarLine(fraction, stepText(), rate, left, TerminalColumns(out_)).c_str());
     std::fflush(out_);
     lineOpen_ = true;
 }

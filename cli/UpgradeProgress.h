@@ -40,8 +40,11 @@ public:
 
     // The step a command byte stands for ("erase", "data", ...).
     static const char* StepName(uint8_t command);
-    // "[####      ]  42%  FPGA 1/2 data  112.0 KiB/s  0:07 left"
-    static std::string BarLine(double fraction, const std::string& step, double bytesPerSecond, double secondsLeft);
+    // "[####      ]  42%  FPGA 1/2 data  112.0 KiB/s  0:07 left", cut to fewer than
+    // `columns` characters: a line as wide as the terminal would wrap, and the carriage
+    // return would then redraw only its last row.
+    static std::string BarLine(double fraction, const std::string& step, double bytesPerSecond, double secondsLeft,
+                               int columns);
 
 private:
     void draw(bool force);

@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ConverterAccess.h"
+#include "cli/UpgradeProgress.h"
 #include "platform/Trace.h"
 #include "simulator/Simulation.h"
 
@@ -193,6 +194,17 @@ TEST(KorventaInspect, PathsAreBytesAndNoRegularFileIsRefusedAtOnce) {
         else
             EXPECT_TRUE(doc["reason"].get<std::string>().starts_with(c.reason)) << doc["reason"];
     }
+}
+
+// The terminal's progress line is redrawn with a carriage return: it must never wrap.
+TEST(KorventaUpgrade, ProgressLineIsNarrowerThanTheTerminal) {
+    const std::string step = "MCU image 8/8 switch to the loader";
+    for (const int columns : {80, 60}) {
+        const std::string line = UpgradeProgress::BarLine(0.78, step, 1331.0, 1.2, columns);
+        EXPECT_LT(line.size(), static_cast<size_t>(columns)) << line;
+        EXPECT_TRUE(line.starts_with("[##################      ]  78%  MCU image 8/8")) << line;
+    }
+    EXPECT_TRUE(UpgradeProgress::BarLine(0.78, step, 1331.0, 1.2, 200).ends_with("1.3 KiB/s  0:01 left"));
 }
 
 TEST(KorventaUpgrade, RefusedPackageSendsNothing) {
