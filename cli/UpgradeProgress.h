@@ -5,6 +5,7 @@
 
 #include "upgrade/core/UpgradeObserver.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,8 @@ public:
     int imagesWritten() const { return written_; }
     // A report that rewrites the FPGA image under way has gone out (its erase step or later).
     bool fpgaImageTouched() const { return touched_; }
-    // The image being written: MCU (after its switch to the loader) or FPGA.
+    // The image being written: MCU (after its switch to the loader) or FPGA. Any thread (the
+    // Ctrl-C watch asks while the upgrade runs).
     bool writingMcu() const { return mcu_; }
     bool inLoader() const { return inLoader_; }
 
@@ -55,8 +57,8 @@ private:
     int64_t total_;
     int images_;
     int image_ = 0;
-    bool mcu_ = false;
-    bool inLoader_ = false;
+    std::atomic<bool> mcu_{false};
+    std::atomic<bool> inLoader_{false};
     bool started_ = false;
     int written_ = 0;
     bool skipped_ = false;
