@@ -23,8 +23,13 @@ const char* KindText(ReplyKind kind) {
     return kind == ReplyKind::Acknowledgement ? "an acknowledgement" : "a version reply";
 }
 
-// What came before the report went out answers an earlier one: dropped, and no longer owed.
+// What came before the report went out answers an earlier one: dropped. While replies are
+// owed, it is read first (and so traced), so that what came is owed no more.
 void DropWaitingInput(UpgradeLink& link, platform::HidHandle& read) {
+    if (link.owedReplies.none()) {
+        read.discardPendingInput();
+        return;
+    }
     std::array<uint8_t, kReceiveBufferSize> scratch{};
     for (int i = 0; i < kMostWaitingReports; ++i) {
         const int n = read.read(std::span<uint8_t>(scratch), std::chrono::milliseconds(0));

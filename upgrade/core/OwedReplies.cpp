@@ -36,9 +36,9 @@ void OwedReplies::clear() {
     owed_.fill(0);
 }
 
-int OwedReplies::owed(ReplyKind kind) const {
+bool OwedReplies::none() const {
     std::lock_guard lock(mutex_);
-    return owed_[Index(kind)];
+    return owed_ == std::array<int, 3>{};
 }
 
 }  // namespace flashlane

@@ -36,7 +36,8 @@ public:
     void settle(ReplyKind arrived);
     // A new connection: the device owes nothing.
     void clear();
-    int owed(ReplyKind kind) const;
+    // Nothing is owed.
+    bool none() const;
 
 private:
     mutable std::mutex mutex_;
