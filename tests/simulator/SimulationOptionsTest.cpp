@@ -32,6 +32,7 @@ TEST(SimulationOptions, MalformedArgumentsAreRefused) {
     for (const char* arg : {"--simulate=kv9999", "--simulate=kv4470:fw=300.1", "--simulate=kv4470:fw=12",
                             "--simulate=kv4470:input=256", "--simulate=kv4470:input=", "--simulate=kv4470:link=slow",
                             "--simulate=kv6580:dip=maybe", "--simulate=kv6580:late=soon", "--simulate=kv6580:color=red",
+                            "--simulate=boot:link=slow", "--simulate=boot:silent=1",
                             "--sim-log"}) {
         std::string error;
         EXPECT_FALSE(sim::ParseSimulationArguments({"prog", arg}, error)) << arg;
