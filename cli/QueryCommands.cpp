@@ -107,8 +107,10 @@ void RunList(Session& session) {
             session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
                           Padded("NAME", 18) + "PATH");
         headed = true;
+        // A name whose control characters are escaped can be wider than its column: the path
+        // still stands apart from it.
         session.print(Padded(std::to_string(c.number), 3) + Padded(c.modelName, 8) + Padded(firmwareText, 16) +
-                      Padded(answers, 4) + Padded(name, 18) + c.path + note);
+                      Padded(answers, 4) + Padded(name + "  ", 18) + c.path + note);
         // list exits 0 whenever the scan works: each converter's status is its own.
         session.document()["converters"].push_back(entry);
     }

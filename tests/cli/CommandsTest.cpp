@@ -52,10 +52,12 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
     // Why a converter does not answer, a loader with its version, the DIP switches, and a
     // name's control characters escaped.
     const KorventaRun why = RunKorventa({"--simulate=kv4470:denied,kv4470:silent,kv6580:dip=off,kv4470:name=A\tB\x1B[2J,"
-                                         "boot:iap", "list"});
+                                         "kv4470:name=\t\t\t\t\x1B,boot:iap", "list"});
     EXPECT_EQ(why.status, 0);
     for (const char* line : {"1  KV4470  -               no  (no access) ", "2  KV4470  -               no  (no answer) ",
-                             "DIP switches off\n", "yes A\\x09B\\x1B[2J ", "5  loader  V0.7            yes -"})
+                             "DIP switches off\n", "yes A\\x09B\\x1B[2J ",
+                             // escaped wider than its column, the name still ends before the path
+                             "yes \\x09\\x09\\x09\\x09\\x1B  /dev/hidraw", "6  loader  V0.7            yes -"})
         EXPECT_NE(why.out.find(line), std::string::npos) << line << "\n" << why.out;
     EXPECT_NE(why.err.find("70-korventa.rules"), std::string::npos) << why.err;
 
