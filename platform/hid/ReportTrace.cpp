@@ -117,7 +117,9 @@ void ReportTrace::writeLine(const std::string& text) {
         if (std::fflush(file_) == 0 && !std::ferror(file_)) return;
         failed_ = true;
         failure_ = std::string(kFailureStart) + name_ + ": " + SystemErrorText(errno) + std::string(kFailureEnd);
-        std::fprintf(stderr, "%s\n", failure_.c_str());
+        // On standard error, as the program's other errors, under the program's name: a script's
+        // log of several programs says whose trace it was.
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure_.c_str());
         failure = failure_;
     }
     std::lock_guard lock(handlerMutex_);

@@ -44,7 +44,8 @@ TEST(KorventaTrace, AFailedWriteIsSaidOnceAndTheCommandGoesOn) {
     const KorventaRun run = RunKorventa({"--simulate=kv6580", "--trace", "/dev/full", "get"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, kGetOut);
-    EXPECT_EQ(run.err, "cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
+    EXPECT_EQ(run.err,
+              "korventa: cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
 }
 
 TEST(KorventaTrace, CommandLineErrors) {

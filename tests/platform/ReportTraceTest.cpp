@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ TEST(ReportTrace, AFailedWriteIsSaidOnceOnStandardErrorAndToTheHandler) {
         testing::internal::CaptureStderr();
         for (int i = 0; i < 3; ++i) trace->report(platform::TraceDirection::Out, "/dev/hidraw0", report);
         trace->device(platform::HidInterfaceInfo{"/dev/hidraw1", "/dev/hidraw1", 1, 2, 3});
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), said + "\n") << handlerFirst;
+        // under the program's name on standard error, as its other errors; to the window without it
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) + ": " + said + "\n")
+            << handlerFirst;
         if (!handlerFirst) trace->setFailureHandler(handler);  // a window set up after the failure
         trace->setFailureHandler(handler);                     // and once more: still once
         EXPECT_EQ(handed, std::vector<std::string>{said}) << handlerFirst;

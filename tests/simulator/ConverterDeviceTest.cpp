@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -175,7 +176,8 @@ TEST(Simulation, ALogWriteThatFailsIsReportedOnceAndTheDeviceGoesOn) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(handle->write(Command(0xA0, 0), std::chrono::milliseconds(100)), platform::IoStatus::Ok);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
+    EXPECT_EQ(said, std::string(program_invocation_short_name) +
+                        ": cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
     std::array<uint8_t, 256> reply{};
     EXPECT_GT(handle->read(reply, std::chrono::milliseconds(100)), 0);  // the converter still answers
 }

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -269,7 +270,8 @@ TEST_F(UsbDlgTest, AReportLogThatFailsIsAddedToTheStatusOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(child<QLabel>("mcuVersionText")->text(), "MCU current version:V2.3");  // it went on
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
+              std::string(program_invocation_short_name) +
+                  ": cannot write the report log /dev/full: No space left on device; no more reports are logged\n");
     // The box is too small for all of it: it shows the status and the failure's cause whole,
     // eliding what lies around it, each line within the box; the tooltip has it all.
     auto* label = child<QLabel>("statusText");
