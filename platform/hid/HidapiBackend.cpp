@@ -127,7 +127,8 @@ std::optional<std::vector<HidInterfaceInfo>> HidapiBackend::enumerate() {
     {
         const auto lock = HidapiLibrary::lock();
         if (const auto why = HidapiLibrary::ready(lock)) {
-            if (!initFailureSaid_.exchange(true)) std::fprintf(stderr, "%s\n", why->c_str());
+            if (!initFailureSaid_.exchange(true))
+                std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why->c_str());
             return std::nullopt;
         }
         list = hid_enumerate(0, 0);
@@ -162,9 +163,8 @@ std::optional<std::vector<HidInterfaceInfo>> HidapiBackend::enumerate() {
     }
     hid_free_enumeration(list);
     if (!portUnknown.empty() && !portUnknownSaid_.exchange(true))
-        std::fprintf(stderr,
-                     "the USB port of %s; devices without one are told apart by their hidraw node\n",
-                     portUnknown.c_str());
+        std::fprintf(stderr, "%s: the USB port of %s; devices without one are told apart by their hidraw node\n",
+                     program_invocation_short_name, portUnknown.c_str());
     return infos;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 TEST(HidapiInit, ALibraryThatCannotBeSetUpIsAFailureAndIsTriedAgain) {
@@ -16,8 +18,8 @@ TEST(HidapiInit, ALibraryThatCannotBeSetUpIsAFailureAndIsTriedAgain) {
     fakehid::FailInit(true);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(backend.enumerate());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("hidapi cannot be initialised: cannot set the locale"),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(program_invocation_short_name) + ": hidapi cannot be initialised: cannot set the locale\n");
     const auto opened = backend.open(device->path(), platform::HidAccess::ReadWrite);
     EXPECT_EQ(opened.handle, nullptr);
     EXPECT_EQ(opened.error, platform::OpenError::Other);

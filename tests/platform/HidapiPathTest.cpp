@@ -327,7 +327,9 @@ TEST_F(HidapiPath, WithoutItsSysfsParentsEachConverterKeepsItsOwnNode) {
         EXPECT_EQ((*interfaces)[0].usbPort, "");
         EXPECT_NE((*interfaces)[0].interfacePath, (*interfaces)[1].interfacePath);
         // Said once, however often the bus is listed.
-        EXPECT_NE(said.find("the USB port of " + first->path() + " cannot be read from sysfs"), std::string::npos)
+        EXPECT_EQ(said.find(std::string(program_invocation_short_name) + ": the USB port of " + first->path() +
+                            " cannot be read from sysfs"),
+                  0u)
             << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 
