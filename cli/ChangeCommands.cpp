@@ -65,8 +65,8 @@ bool ModelHasKeys(uint16_t model, const std::vector<Assignment>& assignments) {
                        [&](const Assignment& a) { return FindSettingKey(model, a.key) != nullptr; });
 }
 
-bool SaysPcControlOff(ConverterAccess& access) {
-    const auto pc = access.reportsPcControl();
+bool SaysPcControlOff(ConverterLink& link) {
+    const auto pc = link.reportsPcControl();
     return pc && !*pc;
 }
 
@@ -95,15 +95,14 @@ void RunSet(Session& session) {
         }
     }
 
-    ConverterAccess& access = session.access();
-    for (const ConverterInfo* c : *targets) {
-        nlohmann::json entry = Session::Entry(*c);
-        if (session.openAndRead(*c, entry) != ExitStatus::Done) continue;
+    session.forEach(*targets, [&](ConverterRun& run, nlohmann::json& entry) {
+        const ConverterInfo* c = &run.info();
+        ConverterLink& link = run.link();
         // The lists in force on this converter (its firmware, its other settings, as the keys
         // before leave them).
         std::vector<ExpectedSetting> expected;
         std::string error;
-        std::vector<uint8_t> state(access.record(), access.record() + access.recordSize());
+        std::vector<uint8_t> state(link.record(), link.record() + link.recordSize());
         for (const Assignment& a : assignments) {
             const SettingKey* key = FindSettingKey(c->model, a.key);
             const auto row = ParseValue(*key, state.data(), a.value, error);
@@ -112,24 +111,24 @@ void RunSet(Session& session) {
             expected.push_back({key, *row});
         }
         if (expected.size() != assignments.size()) {
-            session.finish(entry, ExitStatus::Usage, error + "; nothing was sent");
-            continue;
+            run.finish(entry, ExitStatus::Usage, error + "; nothing was sent");
+            return;
         }
-        if (SaysPcControlOff(access)) {
+        if (SaysPcControlOff(link)) {
             entry["pc-control"] = false;
-            session.finish(entry, ExitStatus::Refuses,
-                           std::string("the converter takes no settings from the computer: ") + kDipSwitchMessage +
-                               " Nothing was sent");
-            continue;
+            run.finish(entry, ExitStatus::Refuses,
+                       std::string("the converter takes no settings from the computer: ") + kDipSwitchMessage +
+                           " Nothing was sent");
+            return;
         }
-        for (const ExpectedSetting& e : expected) access.sendSetting(*e.key, e.row);
-        const ExitStatus status = ReadBack(session, expected, entry, error);
+        for (const ExpectedSetting& e : expected) link.sendSetting(*e.key, e.row);
+        const ExitStatus status = ReadBack(run, expected, entry, error);
         if (status != ExitStatus::NoAnswer) {
             // The keys given, as the converter holds them now.
             nlohmann::json settings = nlohmann::json::object();
             for (const ExpectedSetting& e : expected) {
-                const int row = ShownRow(*e.key, access.record());
-                const auto text = ValueText(*e.key, access.record(), row);
+                const int row = ShownRow(*e.key, link.record());
+                const auto text = ValueText(*e.key, link.record(), row);
                 settings[e.key->key] = {{"row", row}, {"text", text ? nlohmann::json(*text) : nlohmann::json()}};
             }
             entry["settings"] = settings;
@@ -138,11 +137,11 @@ void RunSet(Session& session) {
             std::string text;
             for (const ExpectedSetting& e : expected)
                 text += std::string(" ") + e.key->key + "=" +
-                        TrimTrailingBlanks(ValueText(*e.key, access.record(), e.row).value_or("?"));
-            session.print(Session::Describe(*c) + ": set" + text);
+                        TrimTrailingBlanks(ValueText(*e.key, link.record(), e.row).value_or("?"));
+            run.print(Session::Describe(*c) + ": set" + text);
         }
-        session.finish(entry, status, error);
-    }
+        run.finish(entry, status, error);
+    });
 }
 
 void RunName(Session& session) {
@@ -152,23 +151,22 @@ void RunName(Session& session) {
         session.fail(ExitStatus::Usage, error);
         return;
     }
-    ConverterAccess& access = session.access();
     const std::string staged = ConverterAccess::StagedName(name);
-    session.forEachConverter(true, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
-        access.sendName(name);
-        if (!access.refresh()) {
-            session.finish(entry, ExitStatus::NoAnswer, "the converter does not answer after the name was sent");
+    session.forEachConverter(true, [](uint16_t) { return true; }, [&](ConverterRun& run, nlohmann::json& entry) {
+        ConverterLink& link = run.link();
+        link.sendName(name);
+        if (!link.refresh()) {
+            run.finish(entry, ExitStatus::NoAnswer, "the converter does not answer after the name was sent");
             return;
         }
-        entry["name"] = access.name();
-        if (access.name() != staged) {
+        entry["name"] = link.name();
+        if (link.name() != staged) {
             entry["pc-control"] = false;
-            session.finish(entry, ExitStatus::Refuses,
-                           std::string("the converter did not take the name: ") + kDipSwitchMessage);
+            run.finish(entry, ExitStatus::Refuses, std::string("the converter did not take the name: ") + kDipSwitchMessage);
             return;
         }
-        session.print(Session::Describe(c) + ": name " + (staged.empty() ? "cleared" : "\"" + staged + "\""));
-        session.finish(entry, ExitStatus::Done);
+        run.print(Session::Describe(run.info()) + ": name " + (staged.empty() ? "cleared" : "\"" + staged + "\""));
+        run.finish(entry, ExitStatus::Done);
     });
 }
 
@@ -178,35 +176,35 @@ void RunCustom(Session& session) {
         session.fail(ExitStatus::Usage, "the custom setting is 1 or 2, not '" + slotText + "'");
         return;
     }
-    ConverterAccess& access = session.access();
-    session.forEachConverter(false, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
-        if (!access.hasApplyAll()) {
-            session.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no custom settings");
+    session.forEachConverter(false, [](uint16_t) { return true; }, [&](ConverterRun& run, nlohmann::json& entry) {
+        const ConverterInfo& c = run.info();
+        if (!run.link().hasApplyAll()) {
+            run.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no custom settings");
             return;
         }
-        if (!access.saveToCustom(slotText == "1" ? 1 : 2)) {
-            session.finish(entry, ExitStatus::NoAnswer, "the converter does not answer");
+        if (!run.link().saveToCustom(slotText == "1" ? 1 : 2)) {
+            run.finish(entry, ExitStatus::NoAnswer, "the converter does not answer");
             return;
         }
-        session.print(Session::Describe(c) + ": settings kept as custom setting " + slotText);
-        session.finish(entry, ExitStatus::Done);
+        run.print(Session::Describe(c) + ": settings kept as custom setting " + slotText);
+        run.finish(entry, ExitStatus::Done);
     });
 }
 
 void RunDefaults(Session& session) {
-    ConverterAccess& access = session.access();
-    session.forEachConverter(false, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
-        if (!access.hasApplyAll()) {
-            session.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no Load Defaults");
+    session.forEachConverter(false, [](uint16_t) { return true; }, [&](ConverterRun& run, nlohmann::json& entry) {
+        const ConverterInfo& c = run.info();
+        if (!run.link().hasApplyAll()) {
+            run.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no Load Defaults");
             return;
         }
         std::vector<uint8_t> defaults;
-        access.loadDefaults(&defaults);
+        run.link().loadDefaults(&defaults);
         std::vector<ExpectedSetting> expected;
         for (const SettingKey& key : SettingKeys(c.model)) expected.push_back({&key, ShownRow(key, defaults.data())});
         std::string error;
-        const ExitStatus status = ReadBack(session, expected, entry, error);
-        if (status == ExitStatus::Done) session.print(Session::Describe(c) + ": defaults loaded");
-        session.finish(entry, status, error);
+        const ExitStatus status = ReadBack(run, expected, entry, error);
+        if (status == ExitStatus::Done) run.print(Session::Describe(c) + ": defaults loaded");
+        run.finish(entry, status, error);
     });
 }

@@ -69,6 +69,7 @@ struct Command {
     const char* description;
     bool devices;     // -d DEV
     bool all;         // --all
+    bool jobs;        // -j N: the converters are served side by side
     const char* words;  // name of the positional words, or null
     int minWords;
     int maxWords;       // -1: any number
@@ -76,27 +77,28 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"list", "List the converters and whether they answer.", false, false, nullptr, 0, 0, nullptr},
-    {"status", "Show the status page's read-outs of a converter.", true, false, nullptr, 0, 0, nullptr},
-    {"get", "Show a converter's settings, all or the KEYs given.", true, false, "KEY", 0, -1,
+    {"list", "List the converters and whether they answer.", false, false, true, nullptr, 0, 0, nullptr},
+    {"status", "Show the status page's read-outs of converters.", true, true, true, nullptr, 0, 0, nullptr},
+    {"get", "Show converters' settings, all or the KEYs given.", true, true, true, "KEY", 0, -1,
      "Keys ('korventa keys MODEL')"},
-    {"set", "Change settings as the panel does in Auto Apply.", true, true, "KEY=VALUE", 1, -1,
+    {"set", "Change settings as the panel does in Auto Apply.", true, true, true, "KEY=VALUE", 1, -1,
      "A list text (any case) or its row"},
-    {"keys", "List a model's setting keys and their values.", false, false, "MODEL", 1, 1,
+    {"keys", "List a model's setting keys and their values.", false, false, false, "MODEL", 1, 1,
      "KV4470, KV6581 or KV6580"},
-    {"name", "Give a converter a custom name (16 characters, no '#').", true, false, "TEXT", 1, 1,
+    {"name", "Give a converter a custom name (16 characters, no '#').", true, false, false, "TEXT", 1, 1,
      "The name; an empty text clears it"},
-    {"save", "Save a converter's settings in a settings file.", true, false, "FILE", 1, 1, "The settings file"},
-    {"load", "Load a settings file into converters (Load Settings).", true, true, "FILE", 1, 1,
+    {"save", "Save converters' settings in settings files.", true, true, true, "FILE", 1, 1,
+     "One per converter: {number} {name} {model} {port}"},
+    {"load", "Load a settings file into converters (Load Settings).", true, true, true, "FILE", 1, 1,
      "The settings file"},
-    {"check", "List the settings that differ from a settings file.", true, true, "FILE", 1, 1,
+    {"check", "List the settings that differ from a settings file.", true, true, true, "FILE", 1, 1,
      "The settings file"},
-    {"custom", "Keep the settings as custom setting 1 or 2.", true, false, "SLOT", 1, 1, "1 or 2"},
-    {"defaults", "Restore the default settings (Load Defaults).", true, false, nullptr, 0, 0, nullptr},
-    {"versions", "Show a converter's MCU and FPGA firmware versions.", true, false, nullptr, 0, 0, nullptr},
-    {"upgrade", "Write a firmware package into a converter.", true, false, "PACKAGE", 1, 1,
+    {"custom", "Keep the settings as custom setting 1 or 2.", true, false, true, "SLOT", 1, 1, "1 or 2"},
+    {"defaults", "Restore the default settings (Load Defaults).", true, false, true, nullptr, 0, 0, nullptr},
+    {"versions", "Show a converter's MCU and FPGA firmware versions.", true, false, false, nullptr, 0, 0, nullptr},
+    {"upgrade", "Write a firmware package into a converter.", true, false, false, "PACKAGE", 1, 1,
      "The firmware package (.fpk)"},
-    {"inspect", "Show what a firmware package holds, if it is accepted.", false, false, "PACKAGE", 1, 1,
+    {"inspect", "Show what a firmware package holds, if it is accepted.", false, false, false, "PACKAGE", 1, 1,
      "The firmware package (.fpk)"},
 };
 
@@ -223,7 +225,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 ->take_all()
                 ->allow_extra_args(false);
         if (command.all)
-            sub->add_flag("--all", options.all, "Every converter of the keys' or file's model");
+            sub->add_flag("--all", options.all, "Every converter (of the keys' or file's model)");
+        if (command.jobs)
+            sub->add_option("-j,--jobs", options.jobs, "Serve at most N converters at once")
+                ->type_name("N")
+                ->check(CLI::PositiveNumber);
         const std::string name = command.name;
         if (name == "list")
             sub->add_flag("--no-query", options.noQuery, "List without opening the converters");

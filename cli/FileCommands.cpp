@@ -1,6 +1,7 @@
 // save, load and check: the panels' settings files.
 
 #include "cli/Commands.h"
+#include "cli/FilePattern.h"
 #include "cli/Readback.h"
 
 #include <algorithm>
@@ -78,9 +79,9 @@ std::optional<FileTarget> ReadFileTarget(Session& session, const std::string& fi
 }
 
 // Load and check look at a converter only when the file is for its model.
-Session::ConverterCheck ForFile(Session& session, const std::string& file, const FileTarget& target,
-                                const char* more) {
-    return [&session, &file, &target, more](const ConverterInfo& c, nlohmann::json& entry) {
+Session::ConverterCheck ForFile(const std::string& file, const FileTarget& target, const char* more) {
+    return [&file, &target, more](ConverterRun& run, nlohmann::json& entry) {
+        const ConverterInfo& c = run.info();
         entry["file"] = file;
         std::string error;
         if (target.model && c.model != *target.model)
@@ -89,7 +90,7 @@ Session::ConverterCheck ForFile(Session& session, const std::string& file, const
         else if (!Holds(target.models.takers, c.model))
             error = "the file holds none of the keys of a " + c.modelName + " settings file";
         if (error.empty()) return true;
-        session.finish(entry, ExitStatus::FileError, error + more);
+        run.finish(entry, ExitStatus::FileError, error + more);
         return false;
     };
 }
@@ -97,56 +98,94 @@ Session::ConverterCheck ForFile(Session& session, const std::string& file, const
 }  // namespace
 
 void RunSave(Session& session) {
-    const std::string& file = session.options().words.front();
+    const std::string& pattern = session.options().words.front();
+    if (!session.scan()) return;
+    const auto chosen = session.targets(false, [](uint16_t) { return true; });
+    if (!chosen) return;
+    // Every converter is read first: the file names may hold their names, and two converters
+    // that would write the same file are an error before any file is written.
+    struct Saving {
+        nlohmann::json entry;
+        std::string file;  // empty: the converter's part is finished
+    };
+    std::vector<Saving> saving(chosen->size());
     ConverterAccess& access = session.access();
-    session.forEachConverter(true, [](uint16_t) { return true; }, [&](const ConverterInfo& c, nlohmann::json& entry) {
-        if (!access.hasSettingsFile()) {
-            session.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no settings file");
+    Session::Runs runs = session.runEach(*chosen, [&](ConverterRun& run) {
+        const ConverterInfo& c = run.info();
+        nlohmann::json entry = Session::Entry(c);
+        if (Session::openAndRead(access, run, entry) != ExitStatus::Done) return;
+        if (!run.link().hasSettingsFile()) {
+            run.finish(entry, ExitStatus::Usage, "the " + c.modelName + " has no settings file");
             return;
         }
-        const FileResult saved = access.saveSettingsFile(file);
-        entry["file"] = file;
-        if (!saved.ok) {
-            session.finish(entry, ExitStatus::FileError, "cannot save " + file + ": " + saved.reason);
+        std::string error;
+        const auto file = FileForConverter(pattern, {c.number, c.modelName, run.link().shownName(), c.port}, error);
+        if (!file) {
+            run.finish(entry, ExitStatus::Usage, error);
             return;
         }
-        session.print(Session::Describe(c) + ": settings saved in " + file);
-        session.finish(entry, ExitStatus::Done);
+        entry["file"] = *file;
+        saving[run.index()] = {std::move(entry), *file};
     });
+    const auto clashes = SameFiles(saving.size(), [&](size_t i) { return saving[i].file; });
+    for (auto& run : runs) {
+        Saving& s = saving[run->index()];
+        if (s.file.empty()) continue;
+        if (!clashes.empty()) {
+            const auto clash = clashes.find(run->index());
+            run->finish(std::move(s.entry), ExitStatus::Usage,
+                        clash != clashes.end()
+                            ? "converter " + std::to_string((*chosen)[clash->second]->number) + " would write " +
+                                  s.file + " too; nothing was saved (the file name may hold {number}, {name}, "
+                                  "{model} and {port})"
+                            : "nothing was saved: other converters would write one file");
+            continue;
+        }
+        const FileResult saved = run->link().saveSettingsFile(s.file);
+        if (!saved.ok) {
+            run->finish(std::move(s.entry), ExitStatus::FileError, "cannot save " + s.file + ": " + saved.reason);
+            continue;
+        }
+        run->print(Session::Describe(run->info()) + ": settings saved in " + s.file);
+        run->finish(std::move(s.entry), ExitStatus::Done);
+    }
+    session.emit(runs);
 }
 
 void RunLoad(Session& session) {
     const std::string& file = session.options().words.front();
     const auto target = ReadFileTarget(session, file);
     if (!target) return;
-    ConverterAccess& access = session.access();
-    const auto load = [&](const ConverterInfo& c, nlohmann::json& entry) {
-        const FileResult loaded = access.loadSettingsFile(file);
+    const auto load = [&](ConverterRun& run, nlohmann::json& entry) {
+        const ConverterInfo& c = run.info();
+        ConverterLink& link = run.link();
+        const FileResult loaded = link.loadSettingsFile(file);
         if (!loaded.ok) {
-            session.finish(entry, ExitStatus::FileError, "cannot load " + file + ": " + loaded.reason);
+            run.finish(entry, ExitStatus::FileError, "cannot load " + file + ": " + loaded.reason);
             return;
         }
-        const std::vector<ExpectedSetting> expected = FileSettings(c.model, access.record());
-        access.applyAll();
+        const std::vector<ExpectedSetting> expected = FileSettings(c.model, link.record());
+        link.applyAll();
         std::string error;
-        const ExitStatus status = ReadBack(session, expected, entry, error);
-        if (status == ExitStatus::Done) session.print(Session::Describe(c) + ": settings loaded from " + file);
-        session.finish(entry, status, error);
+        const ExitStatus status = ReadBack(run, expected, entry, error);
+        if (status == ExitStatus::Done) run.print(Session::Describe(c) + ": settings loaded from " + file);
+        run.finish(entry, status, error);
     };
     const auto fits = [&](uint16_t m) { return !target->model || m == *target->model; };
-    session.forEachConverter(false, fits, load, ForFile(session, file, *target, "; nothing was sent"));
+    session.forEachConverter(false, fits, load, ForFile(file, *target, "; nothing was sent"));
 }
 
 void RunCheck(Session& session) {
     const std::string& file = session.options().words.front();
     const auto target = ReadFileTarget(session, file);
     if (!target) return;
-    ConverterAccess& access = session.access();
-    const auto compare = [&](const ConverterInfo& c, nlohmann::json& entry) {
+    const auto compare = [&](ConverterRun& run, nlohmann::json& entry) {
+        const ConverterInfo& c = run.info();
+        ConverterLink& access = run.link();
         const std::vector<uint8_t> device(access.record(), access.record() + access.recordSize());
         const FileResult loaded = access.loadSettingsFile(file);
         if (!loaded.ok) {
-            session.finish(entry, ExitStatus::FileError, "cannot read " + file + ": " + loaded.reason);
+            run.finish(entry, ExitStatus::FileError, "cannot read " + file + ": " + loaded.reason);
             return;
         }
         nlohmann::json differs = nlohmann::json::array();
@@ -161,13 +200,13 @@ void RunCheck(Session& session) {
             differs.push_back({{"key", wanted.key->key},
                                {"device", {{"row", actual}, {"text", deviceText}}},
                                {"file", {{"row", wanted.row}, {"text", fileText}}}});
-            session.print(Session::Describe(c) + ": " + wanted.key->key + " is " + deviceText + ", the file has " +
-                          fileText);
+            run.print(Session::Describe(c) + ": " + wanted.key->key + " is " + deviceText + ", the file has " +
+                      fileText);
         }
         entry["differs"] = differs;
-        if (differs.empty()) session.print(Session::Describe(c) + ": matches " + file);
-        session.finish(entry, differs.empty() ? ExitStatus::Done : ExitStatus::Differs);
+        if (differs.empty()) run.print(Session::Describe(c) + ": matches " + file);
+        run.finish(entry, differs.empty() ? ExitStatus::Done : ExitStatus::Differs);
     };
     const auto fits = [&](uint16_t m) { return !target->model || m == *target->model; };
-    session.forEachConverter(false, fits, compare, ForFile(session, file, *target, ""));
+    session.forEachConverter(false, fits, compare, ForFile(file, *target, ""));
 }

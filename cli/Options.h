@@ -16,6 +16,7 @@ struct Options {
     bool json = false;                 // --json
     bool noQuery = false;              // list --no-query
     std::string model;                 // load, check --model MODEL: the file's model
+    int jobs = 0;                      // -j N: converters served at once; 0: all
     std::vector<std::string> words;    // KEY..., KEY=VALUE..., TEXT, FILE, 1|2, MODEL
     sim::SimulationOptions simulation;  // its logFile (--sim-log) is moved to traceFile
     std::string traceFile;              // --trace FILE, or --sim-log FILE in a simulated run

@@ -39,50 +39,61 @@ void RunList(Session& session) {
     // answers nothing holds the list up as little as it can.
     flashlane::UpgradeTiming timing = session.options().upgradeTiming.value_or(flashlane::UpgradeTiming{});
     timing.replyLimit = std::min(timing.replyLimit, flashlane::UpgradeTiming::ms(100));
-    firmware.setTiming(timing);
     // After the converters, the devices in their loader (an upgrade that stopped in an MCU image).
     std::vector<ConverterInfo> devices = access.converters();
     const size_t scanned = devices.size();
     for (ConverterInfo& loader : firmware.loaders(devices, static_cast<int>(scanned) + 1))
         devices.push_back(std::move(loader));
-    bool headed = false;
-    std::vector<std::string> errors;
-    for (const ConverterInfo& c : devices) {
+    // Each converter and each device in its loader is asked side by side. Why one does not
+    // answer comes under the table.
+    std::vector<std::string> errors(devices.size());
+    const bool query = !session.options().noQuery;
+    // Not the same as a silent converter: one that cannot be opened wants the udev rule, or is gone.
+    const auto unopened = [](const OpenFailure& failure, ExitStatus& status, std::string& error) {
+        status = failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter;
+        error = "the converter " + Session::OpenFailureText(failure);
+        return failure.error == platform::OpenError::PermissionDenied ? "(no access)"
+               : failure.found                                        ? "(cannot open)"
+                                                                      : "(gone)";
+    };
+    std::vector<const ConverterInfo*> all;
+    for (const ConverterInfo& c : devices) all.push_back(&c);
+    Session::Runs runs = session.runEach(all, [&](ConverterRun& run) {
+        const ConverterInfo& c = run.info();
         nlohmann::json entry = Session::Entry(c);
         entry["firmware"] = nullptr;
         entry["name"] = nullptr;
         entry["answers"] = nullptr;
-        std::string firmwareText = "-", name = "-", answers = "-", note;
+        std::string firmwareText = "-", name = "-", answers = "-", note, error;
         ExitStatus status = ExitStatus::Done;
-        std::string error;
-        const bool loader = static_cast<size_t>(c.number) > scanned;
-        if (!session.options().noQuery) {
+        if (query) {
             OpenFailure failure;
             bool opened = false, answered = false;
-            if (loader) {
-                opened = firmware.open(c.path, failure);
-                if (opened) {
-                    const std::optional<std::string> version = firmware.queryMcuVersion();
+            if (run.index() >= scanned) {  // a device in its loader, on an upgrade link of its own
+                FirmwareAccess loader(access.backend());
+                loader.setTiming(timing);
+                if ((opened = loader.open(c.path, failure))) {
+                    const std::optional<std::string> version = loader.queryMcuVersion();
                     answered = version.has_value();
                     if (answered) firmwareText = *version;
-                    firmware.close();
+                    loader.close();
                 }
                 // Under the converters' own IDs, a device of no known model that does not answer
                 // as a loader is none: the scan passes it over, and so does the list.
-                if (opened && !answered && !c.loaderIds) continue;
-            } else if ((opened = access.open(c.number, failure))) {
-                answered = access.refresh();
+                if (opened && !answered && !c.loaderIds) return;
+            } else if (const auto link = access.open(c, failure)) {
+                opened = true;
+                answered = link->refresh();
                 if (answered) {
-                    firmwareText = access.firmwareText();
-                    name = PrintableText(access.shownName());
-                    entry["name"] = access.name();
-                    if (const auto pc = access.reportsPcControl()) {
+                    firmwareText = link->firmwareText();
+                    name = PrintableText(link->shownName());
+                    entry["name"] = link->name();
+                    if (const auto pc = link->reportsPcControl()) {
                         entry["pc-control"] = *pc;
                         if (!*pc) note = "  DIP switches off";  // not at "Controls-PC"
                     }
                 }
             }
-            access.close();
             if (answered) {
                 entry["firmware"] = firmwareText;
             } else if (opened) {
@@ -90,88 +101,94 @@ void RunList(Session& session) {
                 error = "the converter does not answer";
                 name = "(no answer)";
             } else {
-                // Not the same as a silent converter: this one wants the udev rule, or is gone.
-                status = failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter;
-                error = "the converter " + Session::OpenFailureText(failure);
-                name = failure.error == platform::OpenError::PermissionDenied ? "(no access)"
-                       : failure.found                                        ? "(cannot open)"
-                                                                              : "(gone)";
+                name = unopened(failure, status, error);
             }
-            if (!error.empty()) errors.push_back(Session::Describe(c) + ": " + error);
             entry["answers"] = answered;
             answers = answered ? "yes" : "no";
         }
         entry["status"] = static_cast<int>(status);
-        if (!error.empty()) entry["error"] = error;
-        if (!headed)
-            session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
-                          Padded("NAME", 18) + "PATH");
-        headed = true;
+        if (!error.empty()) {
+            entry["error"] = error;
+            errors[run.index()] = Session::Describe(c) + ": " + error;
+        }
         // A name whose control characters are escaped can be wider than its column: the path
         // still stands apart from it.
-        session.print(Padded(std::to_string(c.number), 3) + Padded(c.modelName, 8) + Padded(firmwareText, 16) +
-                      Padded(answers, 4) + Padded(name + "  ", 18) + c.path + note);
+        run.print(Padded(std::to_string(c.number), 3) + Padded(c.modelName, 8) + Padded(firmwareText, 16) +
+                  Padded(answers, 4) + Padded(name + "  ", 18) + c.path + note);
         // list exits 0 whenever the scan works: each converter's status is its own.
-        session.document()["converters"].push_back(entry);
-    }
-    if (!headed) session.print("No converter found.");
+        run.add(std::move(entry));
+    }, query);
+    const bool listed = std::any_of(runs.begin(), runs.end(), [](const auto& run) { return !run->entries().empty(); });
+    if (listed)
+        session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
+                      Padded("NAME", 18) + "PATH");
+    session.emit(runs);
+    if (!listed) session.print("No converter found.");
     // Why, under the table rather than between its lines.
     std::fflush(stdout);
-    for (const std::string& error : errors) std::fprintf(stderr, "korventa: %s\n", error.c_str());
+    for (const std::string& error : errors)
+        if (!error.empty()) std::fprintf(stderr, "korventa: %s\n", error.c_str());
 }
 
 void RunStatus(Session& session) {
-    ConverterAccess& access = session.access();
-    session.forEachConverter(true, AnyModel, [&](const ConverterInfo&, nlohmann::json& entry) {
-        entry["name"] = access.name();
-        session.print("Custom Name: " + PrintableText(access.shownName()));
+    session.forEachConverter(false, AnyModel, [&](ConverterRun& run, nlohmann::json& entry) {
+        ConverterLink& link = run.link();
+        if (session.serving() > 1) run.print(Session::Describe(run.info()) + ":");
+        entry["name"] = link.name();
+        run.print("Custom Name: " + PrintableText(link.shownName()));
         nlohmann::json readOuts = nlohmann::json::array();
-        for (const ReadOut& r : access.readOuts()) {
+        for (const ReadOut& r : link.readOuts()) {
             readOuts.push_back({{"key", r.key}, {"label", r.label}, {"text", r.text}});
-            session.print(std::string(r.label) + ": " + TrimTrailingBlanks(r.text));
+            run.print(std::string(r.label) + ": " + TrimTrailingBlanks(r.text));
         }
         entry["readouts"] = readOuts;
-        if (const auto pc = access.reportsPcControl()) {
+        if (const auto pc = link.reportsPcControl()) {
             entry["pc-control"] = *pc;
-            if (!*pc) session.print("DIP switches: not at \"Controls-PC\"");
+            if (!*pc) run.print("DIP switches: not at \"Controls-PC\"");
         }
-        const uint8_t* record = access.record();
-        entry["record"] = std::vector<int>(record, record + access.recordSize());
-        session.finish(entry, ExitStatus::Done);
+        const uint8_t* record = link.record();
+        entry["record"] = std::vector<int>(record, record + link.recordSize());
+        run.finish(entry, ExitStatus::Done);
     });
 }
 
 void RunGet(Session& session) {
-    ConverterAccess& access = session.access();
     // The keys asked for are known to the converter's model before it is opened.
-    std::vector<const SettingKey*> keys;
-    const auto findKeys = [&](const ConverterInfo& c, nlohmann::json& entry) {
-        keys.clear();
+    const auto keysOf = [&](const ConverterInfo& c, std::string& unknown) {
+        std::vector<const SettingKey*> keys;
         for (const std::string& word : session.options().words) {
             const SettingKey* key = FindSettingKey(c.model, word);
             if (!key) {
-                session.finish(entry, ExitStatus::Usage,
-                               "the " + c.modelName + " has no key '" + word + "' (korventa keys " + c.modelName +
-                                   " lists them)");
-                return false;
+                unknown = word;
+                return std::vector<const SettingKey*>{};
             }
             keys.push_back(key);
         }
         if (keys.empty())
             for (const SettingKey& key : SettingKeys(c.model)) keys.push_back(&key);
-        return true;
+        return keys;
     };
-    const auto show = [&](const ConverterInfo&, nlohmann::json& entry) {
+    const auto findKeys = [&](ConverterRun& run, nlohmann::json& entry) {
+        const ConverterInfo& c = run.info();
+        std::string unknown;
+        if (!keysOf(c, unknown).empty()) return true;
+        run.finish(entry, ExitStatus::Usage,
+                   "the " + c.modelName + " has no key '" + unknown + "' (korventa keys " + c.modelName + " lists them)");
+        return false;
+    };
+    const auto show = [&](ConverterRun& run, nlohmann::json& entry) {
+        std::string unknown;
+        if (session.serving() > 1) run.print(Session::Describe(run.info()) + ":");
         nlohmann::json settings = nlohmann::json::object();
-        for (const SettingKey* key : keys) {
+        for (const SettingKey* key : keysOf(run.info(), unknown)) {
             std::string plain;
-            settings[key->key] = ValueEntry(*key, access.record(), plain);
-            session.print(std::string(key->key) + "=" + plain);
+            settings[key->key] = ValueEntry(*key, run.link().record(), plain);
+            run.print(std::string(key->key) + "=" + plain);
         }
         entry["settings"] = settings;
-        session.finish(entry, ExitStatus::Done);
+        run.finish(entry, ExitStatus::Done);
     };
-    session.forEachConverter(true, AnyModel, show, findKeys);
+    session.forEachConverter(false, AnyModel, show, findKeys);
 }
 
 void RunKeys(Session& session) {

@@ -1,8 +1,8 @@
 #include "cli/Readback.h"
 
-ExitStatus ReadBack(Session& session, const std::vector<ExpectedSetting>& expected, nlohmann::json& entry,
+ExitStatus ReadBack(ConverterRun& run, const std::vector<ExpectedSetting>& expected, nlohmann::json& entry,
                     std::string& error) {
-    ConverterAccess& access = session.access();
+    ConverterLink& access = run.link();
     if (!access.refresh()) {
         error = "the converter does not answer after the settings were sent";
         return ExitStatus::NoAnswer;

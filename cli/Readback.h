@@ -2,7 +2,8 @@
 // After settings went out: read the converter back and tell which keys it did not take, and
 // why when it took none (its DIP switches are not at "Controls-PC").
 
-#include "cli/Session.h"
+#include "cli/ConverterRun.h"
+#include "cli/SettingKeys.h"
 
 #include <vector>
 
@@ -17,5 +18,5 @@ inline constexpr const char* kDipSwitchMessage = "Please set DIP switches to \"C
 // Reads the converter and compares. Done when every key was taken; NoAnswer when the read
 // brings nothing; Refuses otherwise, with `error` naming the keys or the DIP switches. The
 // entry gets "not-taken" (the keys) when some were not taken.
-ExitStatus ReadBack(Session& session, const std::vector<ExpectedSetting>& expected, nlohmann::json& entry,
+ExitStatus ReadBack(ConverterRun& run, const std::vector<ExpectedSetting>& expected, nlohmann::json& entry,
                     std::string& error);

@@ -1,9 +1,11 @@
 #include "cli/Session.h"
 
 #include "cli/DeviceSelection.h"
+#include "cli/ParallelRuns.h"
 #include "cli/PrintableText.h"
 #include "platform/hid/UdevRule.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -52,19 +54,20 @@ std::optional<std::vector<const ConverterInfo*>> Session::targets(bool single,
     };
     std::vector<const ConverterInfo*> all;
     for (const ConverterInfo& c : converters) all.push_back(&c);
-    // A custom name is read from the converter only when a DEV asks for one, once each.
-    std::vector<std::optional<std::optional<std::string>>> names(converters.size());
+    // Custom names are read from the converters only when one is asked for: then every
+    // converter of the scan is read once, side by side, so that a silent one costs its own
+    // limit only.
+    std::optional<std::vector<std::optional<std::string>>> names;
     const auto nameOf = [&](const ConverterInfo& c) -> std::optional<std::string> {
-        auto& cached = names[static_cast<size_t>(c.number - 1)];
-        if (!cached) {
-            OpenFailure failure;
-            cached.emplace();  // none, until the converter tells
-            // Only a converter of the scan has a name to read.
-            if (static_cast<size_t>(c.number) <= scanned && access_.open(c.number, failure) && access_.refresh())
-                cached = access_.name();
-            access_.close();
+        if (!names) {
+            names.emplace(converters.size());
+            RunInParallel(std::min(scanned, converters.size()), options_.jobs, [&](size_t i) {
+                OpenFailure failure;
+                if (const auto link = access_.open(converters[i], failure); link && link->refresh())
+                    (*names)[i] = link->name();
+            });
         }
-        return *cached;
+        return (*names)[static_cast<size_t>(c.number - 1)];
     };
     // The candidates of a DEV that names none or several, with their custom names to choose by.
     const auto namedCandidatesText = [&](const std::vector<const ConverterInfo*>& list) {
@@ -128,23 +131,53 @@ void Session::forEachConverter(bool single, const std::function<bool(uint16_t)>&
     if (!scan()) return;
     const auto chosen = targets(single, modelFits);
     if (!chosen) return;
-    for (const ConverterInfo* converter : *chosen) {
-        nlohmann::json entry = Entry(*converter);
-        if (check && !check(*converter, entry)) continue;
-        if (openAndRead(*converter, entry) != ExitStatus::Done) continue;
-        work(*converter, entry);
+    forEach(*chosen, work, check);
+}
+
+void Session::forEach(const std::vector<const ConverterInfo*>& converters, const ConverterWork& work,
+                      const ConverterCheck& check) {
+    Runs runs = runEach(converters, [&](ConverterRun& run) {
+        nlohmann::json entry = Entry(run.info());
+        if (check && !check(run, entry)) return;
+        if (openAndRead(access_, run, entry) != ExitStatus::Done) return;
+        work(run, entry);
+        run.closeLink();
+    });
+    emit(runs);
+}
+
+Session::Runs Session::runEach(const std::vector<const ConverterInfo*>& converters,
+                               const std::function<void(ConverterRun&)>& work, bool talks) {
+    serving_ = converters.size();
+    Runs runs;
+    for (const ConverterInfo* converter : converters) runs.push_back(std::make_unique<ConverterRun>(*converter, runs.size()));
+    RunInParallel(runs.size(), talks ? options_.jobs : 1, [&](size_t i) { work(*runs[i]); });
+    return runs;
+}
+
+void Session::emit(Runs& runs) {
+    for (const auto& run : runs) {
+        for (const ConverterRun::Line& line : run->output()) {
+            if (line.error)
+                std::fprintf(stderr, "%s\n", line.text.c_str());
+            else
+                print(line.text);
+        }
+        for (nlohmann::json& entry : run->entries()) document_["converters"].push_back(std::move(entry));
+        status_ = Worst(status_, run->status());
     }
 }
 
-ExitStatus Session::openAndRead(const ConverterInfo& converter, nlohmann::json& entry) {
+ExitStatus Session::openAndRead(ConverterAccess& access, ConverterRun& run, nlohmann::json& entry) {
     OpenFailure failure;
-    if (!access_.open(converter.number, failure)) {
+    run.setLink(access.open(run.info(), failure));
+    if (!run.open()) {
         const ExitStatus status = failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter;
-        finish(entry, status, "the converter " + OpenFailureText(failure));
+        run.finish(entry, status, "the converter " + OpenFailureText(failure));
         return status;
     }
-    if (!access_.refresh()) {
-        finish(entry, ExitStatus::NoAnswer, "the converter does not answer");
+    if (!run.link().refresh()) {
+        run.finish(entry, ExitStatus::NoAnswer, "the converter does not answer");
         return ExitStatus::NoAnswer;
     }
     return ExitStatus::Done;
@@ -154,11 +187,7 @@ void Session::finish(nlohmann::json entry, ExitStatus status, const std::string&
     entry["status"] = static_cast<int>(status);
     if (!error.empty()) {
         entry["error"] = error;
-        const std::string who = entry.contains("number")
-                                    ? std::to_string(entry["number"].get<int>()) + " " +
-                                          entry["model"].get<std::string>() + ": "
-                                    : std::string();
-        std::fprintf(stderr, "korventa: %s%s\n", who.c_str(), error.c_str());
+        std::fprintf(stderr, "%s\n", ConverterRun::ErrorLine(entry, error).c_str());
     }
     status_ = Worst(status_, status);
     document_["converters"].push_back(std::move(entry));

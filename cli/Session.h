@@ -4,12 +4,14 @@
 // of all converters').
 
 #include "cli/ConverterAccess.h"
+#include "cli/ConverterRun.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,18 +43,35 @@ public:
 
     // What a command does to one converter, given its JSON entry; and a look at a converter
     // before it is opened, which may finish the entry itself and return false to pass it by.
-    using ConverterWork = std::function<void(const ConverterInfo&, nlohmann::json& entry)>;
-    using ConverterCheck = std::function<bool(const ConverterInfo&, nlohmann::json& entry)>;
+    // Each converter's work runs on a thread of its own: it reaches its converter and its
+    // output through its ConverterRun only.
+    using ConverterWork = std::function<void(ConverterRun&, nlohmann::json& entry)>;
+    using ConverterCheck = std::function<bool(ConverterRun&, nlohmann::json& entry)>;
+    using Runs = std::vector<std::unique_ptr<ConverterRun>>;
 
-    // The course most commands take: scan, choose the converters (as targets() does), and one
-    // after the other check each (when `check` is given), open it, read its state and hand it
-    // to `work`. A converter that cannot be opened or read is finished with its status.
+    // The course most commands take: scan, choose the converters (as targets() does), and for
+    // each, side by side, check it (when `check` is given), open it, read its state and hand
+    // it to `work`; then print each one's part in list order.
     void forEachConverter(bool single, const std::function<bool(uint16_t)>& modelFits, const ConverterWork& work,
                           const ConverterCheck& check = {});
+    // The same for converters already chosen.
+    void forEach(const std::vector<const ConverterInfo*>& converters, const ConverterWork& work,
+                 const ConverterCheck& check = {});
 
-    // Opens the converter and reads its state. On failure sets the entry's status and error,
-    // reports it, and returns the status; Done otherwise.
-    ExitStatus openAndRead(const ConverterInfo& converter, nlohmann::json& entry);
+    // Runs `work` for each converter side by side (at most --jobs at once; one after the
+    // other when `talks` is false: work that opens nothing gains nothing from threads) and
+    // returns their parts, in list order, not yet printed.
+    Runs runEach(const std::vector<const ConverterInfo*>& converters, const std::function<void(ConverterRun&)>& work,
+                 bool talks = true);
+    // How many converters the command serves (known once they are chosen).
+    size_t serving() const { return serving_; }
+    // Prints the parts in their order, adds their entries to the document and their statuses
+    // to the exit status.
+    void emit(Runs& runs);
+
+    // Opens the converter and reads its state. On failure finishes the entry with its status
+    // and error, and returns the status; Done otherwise.
+    static ExitStatus openAndRead(ConverterAccess& access, ConverterRun& run, nlohmann::json& entry);
 
     // Ends a converter's part: its status and, when not Done, its error (reported on stderr
     // with the converter named). Adds the entry to the document.
@@ -78,4 +97,5 @@ private:
     const Options& options_;
     nlohmann::json document_;
     ExitStatus status_ = ExitStatus::Done;
+    size_t serving_ = 0;
 };

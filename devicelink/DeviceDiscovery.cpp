@@ -17,9 +17,11 @@ void TracePath(const platform::HidInterfaceInfo& info) {
 
 }  // namespace
 
-int ScanDevices(platform::HidBackend& backend, DeviceTable& table, const ModelFilter& isModel, bool* endedEarly) {
+int ScanDevices(platform::HidBackend& backend, DeviceTable& table, const ModelFilter& isModel, bool* endedEarly,
+                std::vector<platform::HidInterfaceInfo>* stored) {
     for (auto& row : table) row = DeviceEntry{};  // closes every open handle
     if (endedEarly) *endedEarly = false;
+    if (stored) stored->clear();
 
     const auto interfaces = backend.enumerate();
     if (!interfaces) {
@@ -43,6 +45,7 @@ int ScanDevices(platform::HidBackend& backend, DeviceTable& table, const ModelFi
         const ParsedDevicePath parsed = ParseDevicePath(info.interfacePath);
         row.addr = parsed.addr;
         std::memcpy(row.pathTail.data(), parsed.tail.data(), std::min(parsed.tail.size(), kPathTailSize - 1));
+        if (stored) stored->push_back(info);
         ++count;
     }
     Trace("found %d converters\n", count);
@@ -78,4 +81,17 @@ int OpenDevice(platform::HidBackend& backend, DeviceEntry& entry, OpenFailure* f
         break;
     }
     return 0;
+}
+
+bool OpenDeviceAt(platform::HidBackend& backend, const std::string& path, DeviceEntry& entry, OpenFailure& failure) {
+    entry.handle.reset();
+    failure = OpenFailure{};
+    auto opened = backend.open(path, platform::HidAccess::ReadWrite);
+    if (!opened.handle) {
+        Trace("%s cannot be opened: %s\n", path.c_str(), opened.message.c_str());
+        failure = OpenFailure{opened.error != platform::OpenError::NotFound, opened.error, opened.message};
+        return false;
+    }
+    entry.handle = std::move(opened.handle);
+    return true;
 }

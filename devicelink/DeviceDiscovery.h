@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 constexpr int kOpenNoInterfaceSet = -1;
 constexpr int kOpenUnreadableDetail = -2;
@@ -18,8 +19,10 @@ using ModelFilter = std::function<bool(uint16_t versionNumber)>;
 // version number that `isModel` knows. Interfaces are not opened: a converter that this user
 // may not open is listed all the same. Returns the number stored. `endedEarly`, when given,
 // is set when the set of interfaces could not be obtained.
+// `interfaces`, when given, receives the enumeration's record of each row stored, in row order
+// (what opening by path needs, without enumerating again).
 int ScanDevices(platform::HidBackend& backend, DeviceTable& table, const ModelFilter& isModel,
-                bool* endedEarly = nullptr);
+                bool* endedEarly = nullptr, std::vector<platform::HidInterfaceInfo>* interfaces = nullptr);
 
 // Why the converter of a row was found but could not be opened.
 struct OpenFailure {
@@ -34,3 +37,7 @@ struct OpenFailure {
 // match would not open (then `failure`, when given, says why); -1 when the set of
 // interfaces cannot be obtained.
 int OpenDevice(platform::HidBackend& backend, DeviceEntry& entry, OpenFailure* failure = nullptr);
+
+// Opens the interface at `path`, as a scan of this command reported it, into the row's
+// handle. False with `failure` set when it is gone (not found) or will not open.
+bool OpenDeviceAt(platform::HidBackend& backend, const std::string& path, DeviceEntry& entry, OpenFailure& failure);

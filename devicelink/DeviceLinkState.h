@@ -1,9 +1,9 @@
 #pragma once
-// What the transactions share with the window that owns the link: the converters of the last
-// scan, the selected and previous device, and the buffer the last reply was read into. The
-// decoding of a full-state reply belongs to the owner, which knows the models.
+// What a transaction needs of the converter it talks to: the handle to write to and read from,
+// the buffer the last reply was read into, and the decoding of a full-state reply, which
+// belongs to the owner that knows the models.
 
-#include "devicelink/DeviceTable.h"
+#include "platform/hid/HidBackend.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +12,6 @@ constexpr size_t kReplyBufferSize = 256;
 using ReplyBuffer = std::array<uint8_t, kReplyBufferSize>;
 
 struct DeviceLinkState {
-    DeviceTable deviceTable;
-    int selectedDevice = 0;   // 1-based; 0: none
-    int previousDevice = -1;  // -1: none
     ReplyBuffer replyBuffer{};
 
     DeviceLinkState() = default;
@@ -22,8 +19,8 @@ struct DeviceLinkState {
     DeviceLinkState& operator=(const DeviceLinkState&) = delete;
     virtual ~DeviceLinkState() = default;
 
-    // Handle of the selected converter, or null when none is selected or it is not open.
-    platform::HidHandle* selectedHandle();
+    // The open handle of the converter the transactions talk to; null when there is none.
+    virtual platform::HidHandle* linkHandle() = 0;
 
     // A reply whose envelope matched, by its command byte (byte 18). Returns true when a
     // model decoded it into its state.

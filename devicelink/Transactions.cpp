@@ -14,7 +14,8 @@ int WriteReport(platform::HidHandle* handle, const uint8_t* frame, int length) {
     return status == platform::IoStatus::Ok ? kIoOk : kIoTimedOut;
 }
 
-int ReadReply(platform::HidHandle* handle, DeviceLinkState& state) {
+int ReadReply(platform::HidHandle* handle, DeviceLinkState& state, bool* decoded) {
+    if (decoded) *decoded = false;
     state.replyBuffer.fill(0);
     if (!handle) {
         Trace(" the handle is null\n");
@@ -28,28 +29,34 @@ int ReadReply(platform::HidHandle* handle, DeviceLinkState& state) {
         state.replyBuffer.fill(0);
         return kIoTimedOut;
     }
-    DispatchReply(state);
+    const bool byModel = DispatchReply(state);
+    if (decoded) *decoded = byModel;
     return kIoOk;
 }
 
-void TransactFrame(DeviceLinkState& state, const CommandFrame& frame) {
-    platform::HidHandle* handle = state.selectedHandle();
+TransactionResult TransactFrame(DeviceLinkState& state, const CommandFrame& frame) {
+    TransactionResult result;
+    platform::HidHandle* handle = state.linkHandle();
     if (!handle) {
         Trace("the handle is null\n");
-        return;
+        return result;
     }
-    const int written = WriteReport(handle, frame.bytes.data(), static_cast<int>(frame.bytes.size()));
-    Trace("WriteReport = %d\n", written);
-    if (written != kIoOk) return;
-    Trace("ReadReply = %d\n", ReadReply(handle, state));
+    result.write = WriteReport(handle, frame.bytes.data(), static_cast<int>(frame.bytes.size()));
+    Trace("WriteReport = %d\n", result.write);
+    if (result.write != kIoOk) return result;
+    bool decoded = false;
+    result.read = ReadReply(handle, state, &decoded);
+    Trace("ReadReply = %d\n", *result.read);
+    if (decoded) result.decoded = state.replyBuffer[kReplyCommandOffset];
+    return result;
 }
 
-void SendCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
+TransactionResult SendCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
     Trace("SendCommand value = %d\n", value);
-    TransactFrame(state, BuildCommandFrame(command, value));
+    return TransactFrame(state, BuildCommandFrame(command, value));
 }
 
-void SendExtCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
+TransactionResult SendExtCommand(DeviceLinkState& state, uint8_t value, uint8_t command) {
     Trace("SendExtCommand value = %d\n", value);
-    TransactFrame(state, BuildExtCommandFrame(command, value));
+    return TransactFrame(state, BuildExtCommandFrame(command, value));
 }

@@ -11,10 +11,27 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
-struct ControlPanelState;
+struct ConverterState;
+struct ConverterModel;
+
+// The HID version numbers of the models (DeviceModel).
+constexpr uint16_t kModelKV4470 = 1;
+constexpr uint16_t kModelKV6581 = 2;
+constexpr uint16_t kModelKV6580 = 3;
+
+using ModelList = std::span<const ConverterModel* const>;
+
+// One read-out of a model's status page.
+struct ReadOut {
+    const char* key;    // "firmware"
+    const char* label;  // "Firmware Version"
+    std::string text;   // as the page shows it, trailing blanks included
+};
 
 // Where a model's full-state reply keeps the device's custom name.
 struct NameFieldLayout {
@@ -49,15 +66,16 @@ struct ConverterModel {
     uint8_t applyAll = 0;      // short frames: the data-frame command of the apply-all
     uint8_t saveToCustom = 0;  // keeps the settings in custom slot 1 or 2; 0: the model has none
     NameFieldLayout nameField{};
-    // Fills the model's record and name in the state from a full-state reply.
-    void (*decode)(ControlPanelState& state, const ReplyBuffer& reply) = nullptr;
-    std::u16string ControlPanelState::*customName = nullptr;
+    // Fills the model's record and name in the converter's state from a full-state reply.
+    void (*decode)(ConverterState& state, const ReplyBuffer& reply) = nullptr;
+    // The model's custom name in the state.
+    std::u16string& (*customName)(ConverterState& state) = nullptr;
     // The model's record in the state, as the bytes the settings file indexes.
-    std::span<uint8_t> (*record)(ControlPanelState& state) = nullptr;
+    std::span<uint8_t> (*record)(ConverterState& state) = nullptr;
     // The apply-all's bytes from the record; null for a model without an apply-all.
-    ApplyAllBytes (*applyAllBytes)(const ControlPanelState& state) = nullptr;
+    ApplyAllBytes (*applyAllBytes)(ConverterState& state) = nullptr;
     // Puts every setting back to its default; applyMode, firmware and input stay.
-    void (*loadDefaults)(ControlPanelState& state) = nullptr;
+    void (*loadDefaults)(ConverterState& state) = nullptr;
     const char* settingsFile = nullptr;  // in the current directory; null: no settings file
     std::span<const SettingRow> settingRows{};
     // The settings the pages show and the command line sets, in page order.
@@ -68,4 +86,11 @@ struct ConverterModel {
     // The record's firmware byte (its low part): some lists follow the firmware, so a record
     // with the newest firmware there holds the lists in force before a converter is read.
     size_t firmwareField = 0;
+    // The firmware as the status page shows it ("Ver 1.2.4.4"), from the record.
+    std::string (*firmwareText)(ConverterState& state) = nullptr;
+    // The status page's read-outs, in page order, from the record.
+    std::vector<ReadOut> (*readOuts)(ConverterState& state) = nullptr;
+    // Whether the DIP switches are at "Controls-PC", for a model whose record reports them;
+    // null for a model that is asked by the name check instead.
+    bool (*dipAtPcControl)(ConverterState& state) = nullptr;
 };

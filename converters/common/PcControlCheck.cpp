@@ -14,16 +14,14 @@ constexpr std::chrono::milliseconds kStepPause{50};
 std::string Printable(const std::u16string& name) { return platform::ToUtf8(name); }
 
 // Runs a refresh and tells whether the model's full-state reply came back.
-bool RefreshAnswered(ControlPanelState& state, const ConverterModel& model) {
-    const uint32_t before = state.repliesDecoded;
-    RefreshModel(state, model);
-    return state.repliesDecoded != before && state.lastReplyCommand == model.readAll;
+bool RefreshAnswered(ConverterState& state, const ConverterModel& model) {
+    return RefreshModel(state, model).answeredWith(model.readAll);
 }
 
 }  // namespace
 
-PcControl ProbePcControl(ControlPanelState& state, const ConverterModel& model) {
-    std::u16string& name = state.*model.customName;
+PcControl ProbePcControl(ConverterState& state, const ConverterModel& model) {
+    std::u16string& name = model.customName(state);
     const char* who = model.traceName;
 
     if (!RefreshAnswered(state, model)) {

@@ -5,7 +5,7 @@
 // name send).
 
 #include "converters/common/ConverterModel.h"
-#include "converters/models/ControlPanelState.h"
+#include "converters/common/ConverterState.h"
 
 #include <string>
 
@@ -22,4 +22,4 @@ enum class PcControl {
 // name is then unknown), and when the read-back shows neither the changed name nor the
 // device's own name (no answer, or another name) the own name is sent back all the same.
 // The state's name is left as the device last reported it.
-PcControl ProbePcControl(ControlPanelState& state, const ConverterModel& model);
+PcControl ProbePcControl(ConverterState& state, const ConverterModel& model);

@@ -3,6 +3,8 @@
 #include "converters/kv4470/KV4470Commands.h"
 #include "converters/kv4470/KV4470Reply.h"
 #include "converters/kv4470/KV4470Settings.h"
+#include "converters/kv4470/KV4470Texts.h"
+#include "converters/common/NameRules.h"
 #include "converters/kv4470/KV4470Transactions.h"
 
 #include <array>
@@ -29,9 +31,14 @@ const std::array<SettingRow, 15> kKV4470Rows{{
     {"Page_Func", "Configuration", offsetof(KV4470Status, applyMode)},
 }};
 
-std::span<uint8_t> Record(ControlPanelState& state) { return RecordBytes(state.kv4470Status); }
+std::span<uint8_t> Record(ConverterState& state) { return RecordBytes(KV4470Record(state)); }
 
-ApplyAllBytes ApplyAllFromRecord(const ControlPanelState& state) { return KV4470ApplyAllPayload(state.kv4470Status); }
+ApplyAllBytes ApplyAllFromRecord(ConverterState& state) { return KV4470ApplyAllPayload(KV4470Record(state)); }
+
+std::string Firmware(ConverterState& state) {
+    const KV4470Status& s = KV4470Record(state);
+    return FirmwareText(s.firmwareHi, s.firmwareLo);
+}
 
 }  // namespace
 
@@ -39,8 +46,19 @@ const char* const kKV4470SettingsFile = "userSettings_kv4470.ini";
 
 std::span<const SettingRow> KV4470SettingRows() { return kKV4470Rows; }
 
-void LoadKV4470Defaults(ControlPanelState& state) {
-    KV4470Status& s = state.kv4470Status;
+std::vector<ReadOut> KV4470ReadOuts(ConverterState& state) {
+    const KV4470Status& s = KV4470Record(state);
+    return {{"firmware", "Firmware Version", Firmware(state)},
+            {"input", "SDI Input Status", KV4470InputFormatText(s.inputFormat)},
+            {"output", "HDMI Output Status", KV4470OutputFormatText(s)},
+            {"av-output", "AV Output Status", KV4470AvOutputText(s.avOutputType)},
+            {"de-embedding", "Audio De-Embedding Status", KV4470DeEmbedText(s.deEmbedSource)},
+            {"embedding", "HDMI Audio Embedding Status", KV4470EmbedText(s.embedSource)},
+            {"colour-space", "HDMI Color Space", KV4470ColorSpaceText(s.colorSpace)}};
+}
+
+void LoadKV4470Defaults(ConverterState& state) {
+    KV4470Status& s = KV4470Record(state);
     s.outputFormat = 0;
     s.deEmbedSource = 0;
     s.embedSource = 0;
@@ -63,7 +81,7 @@ const ConverterModel kKV4470Model{
     .saveToCustom = kKV4470SaveCustom,
     .nameField = kKV4470NameField,
     .decode = DecodeKV4470Reply,
-    .customName = &ControlPanelState::kv4470Name,
+    .customName = KV4470Name,
     .record = Record,
     .applyAllBytes = ApplyAllFromRecord,
     .loadDefaults = LoadKV4470Defaults,
@@ -72,4 +90,6 @@ const ConverterModel kKV4470Model{
     .settings = kKV4470Settings,
     .indexedFormats = KV4470IndexedFormats,
     .firmwareField = offsetof(KV4470Status, firmwareLo),
+    .firmwareText = Firmware,
+    .readOuts = KV4470ReadOuts,
 };

@@ -2,15 +2,16 @@
 
 #include "devicelink/FormatIndexTable.h"
 #include "devicelink/ReplyDispatch.h"
-#include "converters/models/ControlPanelState.h"
+#include "converters/kv4470/KV4470Model.h"
 #include "platform/Trace.h"
 
 using platform::Trace;
 
-void DecodeKV4470Reply(ControlPanelState& state, const ReplyBuffer& reply) {
+void DecodeKV4470Reply(ConverterState& state, const ReplyBuffer& reply) {
     using namespace kv4470reply;
     TraceReplyBytes("kv4470", reply, kFirmwareHi, kHorizontalMargin);
-    KV4470Status& status = state.kv4470Status;
+    KV4470Status& status = KV4470Record(state);
+    std::u16string& name = KV4470Name(state);
     status.firmwareHi = reply[kFirmwareHi];
     status.firmwareLo = reply[kFirmwareLo];
     status.inputFormat = reply[kInputFormat];
@@ -23,6 +24,6 @@ void DecodeKV4470Reply(ControlPanelState& state, const ReplyBuffer& reply) {
     status.overlays = reply[kOverlays];
     status.verticalMargin = reply[kVerticalMargin];
     status.horizontalMargin = reply[kHorizontalMargin];
-    TakeNameField(reply, kKV4470NameField.offset, kKV4470NameField.capacity, state.kv4470Name);
-    Trace("kv4470 name length = %d\n", static_cast<int>(state.kv4470Name.size()));
+    TakeNameField(reply, kKV4470NameField.offset, kKV4470NameField.capacity, name);
+    Trace("kv4470 name length = %d\n", static_cast<int>(name.size()));
 }

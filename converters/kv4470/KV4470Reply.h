@@ -29,4 +29,4 @@ constexpr NameFieldLayout kKV4470NameField{30, 65};
 
 // Fills kv4470Status fields 2 to 12 (never applyMode or overlayItems) and, when [30] opens a
 // name field, replaces kv4470Name.
-void DecodeKV4470Reply(ControlPanelState& state, const ReplyBuffer& reply);
+void DecodeKV4470Reply(ConverterState& state, const ReplyBuffer& reply);

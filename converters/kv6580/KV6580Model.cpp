@@ -3,13 +3,27 @@
 #include "converters/kv6580/KV6580Commands.h"
 #include "converters/kv6580/KV6580Reply.h"
 #include "converters/kv6580/KV6580Settings.h"
-#include "converters/models/ControlPanelState.h"
+#include "converters/kv6580/KV6580Texts.h"
+#include "converters/common/NameRules.h"
 
 namespace {
 
-std::span<uint8_t> Record(ControlPanelState& state) { return RecordBytes(state.kv6580Status); }
+std::span<uint8_t> Record(ConverterState& state) { return RecordBytes(KV6580Record(state)); }
+
+std::string Firmware(ConverterState& state) {
+    const KV6580Status& s = KV6580Record(state);
+    return FirmwareText(s.firmwareHi, s.firmwareLo);
+}
+
+// The KV6580 reports its DIP switches in its record (1: not at "Controls-PC").
+bool DipAtPcControl(ConverterState& state) { return KV6580Record(state).dipState != 1; }
 
 }  // namespace
+
+std::vector<ReadOut> KV6580ReadOuts(ConverterState& state) {
+    return {{"firmware", "Firmware Version", Firmware(state)},
+            {"input", "Input Status", KV6580InputStatusText(KV6580Record(state).inputStatus)}};
+}
 
 const ConverterModel kKV6580Model{
     .versionNumber = kModelKV6580,
@@ -20,8 +34,11 @@ const ConverterModel kKV6580Model{
     .setName = kKV6580SetName,
     .nameField = kKV6580NameField,
     .decode = DecodeKV6580Reply,
-    .customName = &ControlPanelState::kv6580Name,
+    .customName = KV6580Name,
     .record = Record,
     .settings = kKV6580Settings,
     .firmwareField = offsetof(KV6580Status, firmwareLo),
+    .firmwareText = Firmware,
+    .readOuts = KV6580ReadOuts,
+    .dipAtPcControl = DipAtPcControl,
 };

@@ -21,4 +21,4 @@ constexpr size_t kDipState = 26;
 constexpr NameFieldLayout kKV6580NameField{27, kReplyBufferSize - 28};
 
 // Fills kv6580Status and, when [27] opens a name field, replaces kv6580Name.
-void DecodeKV6580Reply(ControlPanelState& state, const ReplyBuffer& reply);
+void DecodeKV6580Reply(ConverterState& state, const ReplyBuffer& reply);

@@ -3,6 +3,8 @@
 #include "converters/kv6581/KV6581Commands.h"
 #include "converters/kv6581/KV6581Reply.h"
 #include "converters/kv6581/KV6581Settings.h"
+#include "converters/kv6581/KV6581Texts.h"
+#include "converters/common/NameRules.h"
 #include "converters/kv6581/KV6581Transactions.h"
 
 #include <array>
@@ -22,12 +24,17 @@ const std::array<SettingRow, 9> kKV6581Rows{{
     {"Page_Func", "Configuration", offsetof(KV6581Status, applyMode)},
 }};
 
-std::span<uint8_t> Record(ControlPanelState& state) { return RecordBytes(state.kv6581Status); }
+std::span<uint8_t> Record(ConverterState& state) { return RecordBytes(KV6581Record(state)); }
+
+std::string Firmware(ConverterState& state) {
+    const KV6581Status& s = KV6581Record(state);
+    return FirmwareText(s.firmwareHi, s.firmwareLo);
+}
 
 // Output format code, SDI output source, SDI audio source, overlays, vertical and horizontal
 // margin, image flip, freeze.
-ApplyAllBytes ApplyAllFromRecord(const ControlPanelState& state) {
-    const KV6581Status& s = state.kv6581Status;
+ApplyAllBytes ApplyAllFromRecord(ConverterState& state) {
+    const KV6581Status& s = KV6581Record(state);
     return {KV6581FormatCode(s, s.outputFormat), s.sdiOutputSource, s.sdiAudioSource, s.overlays,
             s.verticalMargin, s.horizontalMargin, s.imageFlip, s.freeze};
 }
@@ -38,8 +45,17 @@ const char* const kKV6581SettingsFile = "userSettings_kv6581.ini";
 
 std::span<const SettingRow> KV6581SettingRows() { return kKV6581Rows; }
 
-void LoadKV6581Defaults(ControlPanelState& state) {
-    KV6581Status& s = state.kv6581Status;
+std::vector<ReadOut> KV6581ReadOuts(ConverterState& state) {
+    const KV6581Status& s = KV6581Record(state);
+    return {{"firmware", "Firmware Version", Firmware(state)},
+            {"input", "Input Source Format", KV6581InputFormatText(s.sdiOutputSource, s.inputFormat)},
+            {"output", "Output Source Format", KV6581OutputFormatText(s.firmwareLo, s.outputFormat)},
+            {"sdi-output-source", "SDI Output Source from", KV6581SdiOutputSourceText(s.sdiOutputSource)},
+            {"sdi-audio-source", "SDI Audio Source from", KV6581SdiAudioSourceText(s.sdiOutputSource, s.sdiAudioSource)}};
+}
+
+void LoadKV6581Defaults(ConverterState& state) {
+    KV6581Status& s = KV6581Record(state);
     s.outputFormat = 0;
     s.sdiOutputSource = 0;
     s.sdiAudioSource = 0;
@@ -59,7 +75,7 @@ const ConverterModel kKV6581Model{
     .saveToCustom = kKV6581SaveToCustom,
     .nameField = kKV6581NameField,
     .decode = DecodeKV6581Reply,
-    .customName = &ControlPanelState::kv6581Name,
+    .customName = KV6581Name,
     .record = Record,
     .applyAllBytes = ApplyAllFromRecord,
     .loadDefaults = LoadKV6581Defaults,
@@ -68,4 +84,6 @@ const ConverterModel kKV6581Model{
     .settings = kKV6581Settings,
     .indexedFormats = KV6581IndexedFormats,
     .firmwareField = offsetof(KV6581Status, firmwareLo),
+    .firmwareText = Firmware,
+    .readOuts = KV6581ReadOuts,
 };

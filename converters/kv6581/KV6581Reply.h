@@ -29,4 +29,4 @@ constexpr NameFieldLayout kKV6581NameField{30, kReplyBufferSize - 31};
 
 // Fills kv6581Status fields 2 to 12 (never applyMode) and, when [30] opens a name field,
 // replaces kv6581Name.
-void DecodeKV6581Reply(ControlPanelState& state, const ReplyBuffer& reply);
+void DecodeKV6581Reply(ConverterState& state, const ReplyBuffer& reply);

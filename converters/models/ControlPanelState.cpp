@@ -1,24 +1,23 @@
 #include "converters/models/ControlPanelState.h"
 
 #include "devicelink/Transactions.h"
-#include "platform/NoTimerSlack.h"
 
-#include <thread>
-
-bool ControlPanelState::decodeReply(uint8_t command, const ReplyBuffer& reply) {
-    const ConverterModel* model = FindModelByReply(command, models);
-    if (!model || !model->decode) return false;
-    model->decode(*this, reply);
-    ++repliesDecoded;
-    lastReplyCommand = command;
-    return true;
+void* ControlPanelState::recordStore(uint16_t versionNumber) {
+    switch (versionNumber) {
+    case kModelKV4470: return &kv4470Status;
+    case kModelKV6581: return &kv6581Status;
+    case kModelKV6580: return &kv6580Status;
+    default: return ConverterState::recordStore(versionNumber);
+    }
 }
 
-// The pauses are steps of the converter's protocol, timed for the device: they end on time
-// rather than when the kernel finds it convenient to batch the wake-up.
-void ControlPanelState::SleepFor(std::chrono::milliseconds duration) {
-    platform::NoTimerSlack precise;
-    std::this_thread::sleep_for(duration);
+std::u16string& ControlPanelState::nameStore(uint16_t versionNumber) {
+    switch (versionNumber) {
+    case kModelKV4470: return kv4470Name;
+    case kModelKV6581: return kv6581Name;
+    case kModelKV6580: return kv6580Name;
+    default: return ConverterState::nameStore(versionNumber);
+    }
 }
 
 void SendCommand58(ControlPanelState& state, uint8_t value) { SendCommand(state, value, 0x58); }

@@ -9,12 +9,6 @@
 #include <span>
 #include <string_view>
 
-constexpr uint16_t kModelKV4470 = 1;
-constexpr uint16_t kModelKV6581 = 2;
-constexpr uint16_t kModelKV6580 = 3;
-
-using ModelList = std::span<const ConverterModel* const>;
-
 // The three models: KV4470 (1), KV6581 (2), KV6580 (3).
 ModelList ModelTable();
 

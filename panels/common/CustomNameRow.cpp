@@ -21,7 +21,7 @@ CustomNameRow::CustomNameRow(QLineEdit& edit, QAbstractButton& save, ControlPane
 }
 
 void CustomNameRow::show() {
-    const std::u16string& name = state_.*model_.customName;
+    const std::u16string& name = model_.customName(state_);
     if (name.size() > 1)
         Trace("%s name from the device: %s\n", model_.traceName, platform::ToUtf8(name).c_str());
     else
@@ -31,7 +31,7 @@ void CustomNameRow::show() {
 }
 
 void CustomNameRow::save() {
-    state_.*model_.customName = edit_.text().toStdU16String();
+    model_.customName(state_) = edit_.text().toStdU16String();
     Trace("%s save name: %s\n", model_.traceName, edit_.text().toUtf8().constData());
     SendModelName(state_, model_);
 }

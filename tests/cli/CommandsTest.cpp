@@ -184,7 +184,7 @@ TEST(KorventaSet, BadKeysValuesAndNamesAreUsageErrorsAndSendNothing) {
         {{"keys", "KV9999"}, "no model"},
         {{"list", "extra"}, "extra"},
         {{"--frobnicate", "list"}, "--frobnicate"},
-        {{"status", "-d", "1", "-d", "2"}, "one converter"},
+        {{"name", "-d", "1", "-d", "2", "Rack"}, "one converter"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--simulate", "--sim-log", log};

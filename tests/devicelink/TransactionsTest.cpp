@@ -1,5 +1,6 @@
 #include "devicelink/CommandFrame.h"
 #include "devicelink/DeviceDiscovery.h"
+#include "devicelink/DeviceSelection.h"
 #include "converters/models/ModelTable.h"
 #include "devicelink/FormatIndexTable.h"
 #include "devicelink/ReplyDispatch.h"
@@ -21,8 +22,9 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // A link owner that knows the three full-state replies and records which were handed to it.
-struct RecordingLink : DeviceLinkState {
+struct RecordingLink : DeviceLinkState, DeviceSelection {
     std::vector<std::pair<uint8_t, ReplyBuffer>> calls;
+    platform::HidHandle* linkHandle() override { return selectedHandle(); }
     bool decodeReply(uint8_t command, const ReplyBuffer& reply) override {
         if (command != 0x50 && command != 0x80 && command != 0xA0) return false;
         calls.emplace_back(command, reply);

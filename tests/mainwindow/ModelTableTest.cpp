@@ -18,7 +18,7 @@ constexpr uint8_t kTestReply = 0xC0;
 // What the test model's decoder saw: the payload byte of its last reply.
 int g_lastPayload = -1;
 
-void DecodeTestReply(ControlPanelState&, const ReplyBuffer& reply) { g_lastPayload = reply[kReplyPayloadOffset]; }
+void DecodeTestReply(ConverterState&, const ReplyBuffer& reply) { g_lastPayload = reply[kReplyPayloadOffset]; }
 
 const ConverterModel kTestModelEntry{
     .versionNumber = kTestModel, .name = "KV9000", .readAll = kTestReply, .nameField = {40, 16}, .decode = DecodeTestReply};

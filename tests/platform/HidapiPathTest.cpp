@@ -4,6 +4,7 @@
 #include "devicelink/CommandFrame.h"
 #include "devicelink/DeviceDiscovery.h"
 #include "devicelink/DevicePath.h"
+#include "devicelink/DeviceSelection.h"
 #include "devicelink/Transactions.h"
 #include "platform/hid/HidapiBackend.h"
 #include "platform/hid/TracingBackend.h"
@@ -20,7 +21,8 @@
 namespace {
 
 // The link alone: replies are read into its buffer; no model decodes them here.
-struct LinkState : DeviceLinkState {
+struct LinkState : DeviceLinkState, DeviceSelection {
+    platform::HidHandle* linkHandle() override { return selectedHandle(); }
     bool decodeReply(uint8_t, const ReplyBuffer&) override { return false; }
 };
 

@@ -4,6 +4,7 @@
 #include "devicelink/DeviceDiscovery.h"
 #include "converters/kv6580/KV6580Model.h"
 #include "converters/common/PcControlCheck.h"
+#include "converters/models/ControlPanelState.h"
 #include "simulator/KV6580Device.h"
 #include "simulator/Simulation.h"
 

@@ -65,7 +65,7 @@ TEST_P(CustomNameRowTest, ShowsTheNameAndSaveSendsTheField) {
 
     QTest::mouseClick(&r.save, Qt::LeftButton);
     EXPECT_EQ(r.device->name(), "RackB 1234567890");
-    EXPECT_EQ(r.state.*c.model->customName, u"RackB 1234567890");
+    EXPECT_EQ(c.model->customName(r.state), u"RackB 1234567890");
     EXPECT_EQ(r.edit.text(), "RackB 1234567890");
 }
 

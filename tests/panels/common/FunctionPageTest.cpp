@@ -46,7 +46,7 @@ const ConverterModel kModel = [] {
     model.traceName = "test";
     model.settingsFile = "userSettings_test.ini";
     model.settingRows = kRows;
-    model.loadDefaults = [](ControlPanelState& s) { s.kv6581Status.verticalMargin = 0; };
+    model.loadDefaults = [](ConverterState& s) { KV6581Record(s).verticalMargin = 0; };
     return model;
 }();
 

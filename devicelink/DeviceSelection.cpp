@@ -1,6 +1,6 @@
-#include "devicelink/DeviceLinkState.h"
+#include "devicelink/DeviceSelection.h"
 
-platform::HidHandle* DeviceLinkState::selectedHandle() {
+platform::HidHandle* DeviceSelection::selectedHandle() {
     DeviceEntry* row = DeviceRow(deviceTable, selectedDevice);
     return row ? row->handle.get() : nullptr;
 }
