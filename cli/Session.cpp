@@ -158,8 +158,10 @@ Session::Runs Session::runEach(const std::vector<const ConverterInfo*>& converte
 void Session::emit(Runs& runs) {
     for (const auto& run : runs) {
         for (const ConverterRun::Line& line : run->output()) {
-            if (line.error)
+            if (line.error) {
+                std::fflush(stdout);  // the converter's lines before its error, also into one pipe
                 std::fprintf(stderr, "%s\n", line.text.c_str());
+            }
             else
                 print(line.text);
         }

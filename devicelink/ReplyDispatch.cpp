@@ -4,6 +4,9 @@
 #include "platform/CodePage.h"
 #include "platform/Trace.h"
 
+#include <cstdio>
+#include <string>
+
 bool DispatchReply(DeviceLinkState& state) {
     const auto& reply = state.replyBuffer;
     platform::Trace("reply[1] = %02x, reply[2] = %02x\n", reply[1], reply[2]);
@@ -25,8 +28,13 @@ void TakeNameField(const ReplyBuffer& reply, size_t offset, size_t maxChars, std
     if (auto field = ReadNameField(reply, offset, maxChars)) name = std::move(*field);
 }
 
+// The line is written whole, in one piece: lines of two converters' threads never mix.
 void TraceReplyBytes(const char* model, const ReplyBuffer& reply, size_t first, size_t last) {
-    platform::Trace("%s reply:", model);
-    for (size_t i = first; i <= last && i < reply.size(); ++i) platform::Trace(" %02x", reply[i]);
-    platform::Trace("\n");
+    std::string bytes;
+    for (size_t i = first; i <= last && i < reply.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02x", reply[i]);
+        bytes += hex;
+    }
+    platform::Trace("%s reply:%s\n", model, bytes.c_str());
 }

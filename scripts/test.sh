@@ -29,6 +29,19 @@ for sanitizer in asan tsan; do
   done
 done
 
+# What runs threads besides the HID layer, under ThreadSanitizer: the simulator, the device
+# link, the converter cores and korventa, whose tests run the korventa built beside them (it
+# serves its converters side by side).
+tsan_tests=(simulator/simulator_tests devicelink/devicelink_tests converters/common/converter_common_tests
+            converters/kv4470/kv4470_core_tests converters/kv6581/kv6581_core_tests
+            converters/kv6580/kv6580_core_tests cli/korventa_cli_tests)
+dir="${BUILD_DIR:-build}-tsan"
+cmake --build "$dir" --target korventa "${tsan_tests[@]##*/}"
+for test in "${tsan_tests[@]}"; do
+  echo "tsan: $test"
+  run_quietly "$dir/tests/$test"
+done
+
 # The parsers' fuzz targets, built with clang, once over their seeds and past findings.
 scripts/fuzz.sh --seeds
 

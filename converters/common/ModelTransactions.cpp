@@ -6,6 +6,7 @@
 #include "platform/Trace.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using platform::Trace;
 
@@ -32,9 +33,10 @@ TransactionResult SendModelName(ConverterState& state, const ConverterModel& mod
 
 TransactionResult ApplyAll(ConverterState& state, const ConverterModel& model) {
     const ApplyAllBytes settings = model.applyAllBytes(state);
-    Trace("ApplyAll%s:", model.name);
-    for (uint8_t byte : settings) Trace(" %02x", byte);
-    Trace("\n");
+    // One trace line, written whole.
+    char bytes[kApplyAllSize * 3 + 1] = {};
+    for (size_t i = 0; i < settings.size(); ++i) std::snprintf(bytes + 3 * i, 4, " %02x", settings[i]);
+    Trace("ApplyAll%s:%s\n", model.name, bytes);
     return TransactFrame(state, model.frames == FrameKind::Extended ? BuildLongSettingsFrame(settings)
                                                              : BuildDataFrame(model.applyAll, settings));
 }
