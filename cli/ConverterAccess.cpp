@@ -42,6 +42,7 @@ std::optional<std::vector<ConverterInfo>> ConverterAccess::scan() {
 }
 
 std::unique_ptr<ConverterLink> ConverterAccess::open(const ConverterInfo& converter, OpenFailure& failure) {
+    std::lock_guard lock(openMutex_);
     return ConverterLink::Open(backend_, converter, failure);
 }
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +32,8 @@ public:
     platform::HidBackend& backend() { return backend_; }
 
     // Opens a converter of the scan on a link of its own. Null with `failure` set when it
-    // cannot be opened. May be called from several threads, for different converters.
+    // cannot be opened. May be called from several threads, for different converters: the
+    // openings themselves take turns (the HID library is not to be entered by two at once).
     std::unique_ptr<ConverterLink> open(const ConverterInfo& converter, OpenFailure& failure);
 
     // What the device holds after a name has been sent (the staging cut applied).
@@ -60,4 +62,5 @@ public:
 private:
     platform::HidBackend& backend_;
     std::vector<ConverterInfo> converters_;
+    std::mutex openMutex_;
 };

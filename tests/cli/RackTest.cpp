@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -216,6 +217,25 @@ TEST(KorventaRack, SaveOfSeveralConvertersNeedsOneFileEach) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A DEV that is a custom name reads every converter's name, side by side: two silent
+// converters cost one time limit, not two.
+TEST(KorventaRack, CustomNamesAreReadSideBySide) {
+    const std::string log = testing::TempDir() + "/korventa-rack-names.log";
+    const KorventaRun run = RunKorventa({"--simulate=kv4470:silent,kv4470:silent,kv4470:name=Rack B", "--sim-log", log,
+                                         "get", "-d", "Rack B", "overlays"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "overlays=ON\n");
+    std::vector<double> silentStarts;
+    for (const auto& [path, lines] : ReportsByDevice(log))
+        if (lines.size() == 1) silentStarts.push_back(lines.front().time);  // a read, never answered
+    ASSERT_EQ(silentStarts.size(), 2u);
+    EXPECT_LT(std::abs(silentStarts[1] - silentStarts[0]), 0.5) << "one silent converter waited for the other";
 }
 
 }  // namespace
