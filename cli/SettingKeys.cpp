@@ -1,6 +1,6 @@
 #include "cli/SettingKeys.h"
 
-#include "converters/models/ControlPanelState.h"
+#include "converters/common/ConverterState.h"
 #include "converters/models/ModelTable.h"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ void StoreRow(const SettingKey& key, uint8_t* record, int row) {
 std::vector<uint8_t> NewestFirmwareRecord(uint16_t model) {
     const ConverterModel* descriptor = FindModel(model);
     if (!descriptor) return {};
-    ControlPanelState state;  // each record as a converter starts it
+    ConverterState state;  // the record as a converter starts it
     const std::span<uint8_t> bytes = descriptor->record(state);
     std::vector<uint8_t> record(bytes.begin(), bytes.end());
     record[descriptor->firmwareField] = 0xFF;
