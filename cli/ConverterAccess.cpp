@@ -36,13 +36,13 @@ std::optional<std::vector<ConverterInfo>> ConverterAccess::scan() {
         const char* name = ModelName(interface.versionNumber);
         info.modelName = name ? name : "";
         info.path = interface.path;
+        info.port = interface.usbPort;
         converters_.push_back(std::move(info));
     }
     return converters_;
 }
 
 std::unique_ptr<ConverterLink> ConverterAccess::open(const ConverterInfo& converter, OpenFailure& failure) {
-    std::lock_guard lock(openMutex_);
     return ConverterLink::Open(backend_, converter, failure);
 }
 

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,8 +31,7 @@ public:
     platform::HidBackend& backend() { return backend_; }
 
     // Opens a converter of the scan on a link of its own. Null with `failure` set when it
-    // cannot be opened. May be called from several threads, for different converters: the
-    // openings themselves take turns (the HID library is not to be entered by two at once).
+    // cannot be opened. May be called from several threads, for different converters.
     std::unique_ptr<ConverterLink> open(const ConverterInfo& converter, OpenFailure& failure);
 
     // What the device holds after a name has been sent (the staging cut applied).
@@ -62,5 +60,4 @@ public:
 private:
     platform::HidBackend& backend_;
     std::vector<ConverterInfo> converters_;
-    std::mutex openMutex_;
 };
