@@ -19,27 +19,6 @@ extern char** environ;
 
 namespace bench {
 
-// Runs the program with its output thrown away; returns its wall time in ms, or -1 when it
-// could not start or did not exit with status 0.
-inline double RunProgramMs(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
-}
-
 // One run of a program: its wall time and its peak memory.
 struct ProgramRun {
     double wallMs = -1;  // -1: it could not start
@@ -69,6 +48,13 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakKiB = usage.ru_maxrss;
     return run;
+}
+
+// Runs the program with its output thrown away; returns its wall time in ms, or -1 when it
+// could not start or did not exit with status 0.
+inline double RunProgramMs(const std::vector<std::string>& args) {
+    const ProgramRun run = RunProgram(args);
+    return run.exitStatus == 0 ? run.wallMs : -1;
 }
 
 // The reports out and in of a trace file (its lines begin with the time).
