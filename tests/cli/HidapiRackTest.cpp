@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(HidapiRack, ListAndSaveServeEachNodeOnItsOwnWithItsPort) {
         if (answers[i]) EXPECT_EQ(listed["converters"][i]["name"], "Rack " + std::to_string(i + 1));
     }
 
-    const auto dir = std::filesystem::path(testing::TempDir()) / "korventa-hidapi-rack";
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("korventa-hidapi-rack-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Options save;

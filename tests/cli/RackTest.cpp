@@ -21,6 +21,12 @@ const std::string kRack =
     "kv6581:link=full,kv6580:link=full";
 constexpr int kRackSize = 6;
 
+// A file or folder of this test process's own in the temporary directory (other test runs on
+// the machine may use the same names at the same time).
+std::string OwnTemp(const std::string& name) {
+    return testing::TempDir() + "/" + name + "-" + std::to_string(::getpid());
+}
+
 struct TracedLine {
     double time;
     std::string text;  // without the time column
@@ -77,13 +83,14 @@ KorventaRun RunOnRack(const std::string& log, const std::vector<std::string>& ar
 }
 
 TEST(KorventaRack, EachConverterGetsTheFramesItGetsAloneAndTheOutputKeepsListOrder) {
-    const std::string dir = testing::TempDir() + "/korventa-rack";
+    const std::string dir = OwnTemp("korventa-rack");
     std::filesystem::create_directories(dir);
     const std::string log = dir + "/parallel.log", aloneLog = dir + "/alone.log";
     const std::string file = dir + "/kv4470.ini";
     ASSERT_EQ(RunOnRack(aloneLog, {"save", "-d", "1", file}).status, 0);
+    // The converters come first in list, the foreign interface after them.
     const json listed = json::parse(RunOnRack(aloneLog, {"list", "--no-query", "--json"}).out, nullptr, false);
-    ASSERT_EQ(listed["converters"].size(), static_cast<size_t>(kRackSize));
+    ASSERT_GE(listed["converters"].size(), static_cast<size_t>(kRackSize));
 
     const std::vector<std::vector<std::string>> commands = {
         {"status", "--all"},
@@ -124,8 +131,12 @@ TEST(KorventaRack, EachConverterGetsTheFramesItGetsAloneAndTheOutputKeepsListOrd
     const KorventaRun serial = RunOnRack(aloneLog, {"list", "-j", "1"});
     EXPECT_EQ(all.out, serial.out);
     const auto parallelReports = ReportsByDevice(log), serialReports = ReportsByDevice(aloneLog);
-    ASSERT_EQ(parallelReports.size(), static_cast<size_t>(kRackSize));
-    for (const auto& [path, lines] : serialReports) EXPECT_EQ(Texts(parallelReports.at(path)), Texts(lines)) << path;
+    ASSERT_EQ(parallelReports.size(), serialReports.size());
+    ASSERT_GE(parallelReports.size(), static_cast<size_t>(kRackSize));
+    for (const auto& [path, lines] : serialReports) {
+        ASSERT_TRUE(parallelReports.contains(path)) << path;
+        EXPECT_EQ(Texts(parallelReports.at(path)), Texts(lines)) << path;
+    }
     // The files of save: one per converter that has a settings file, as each alone wrote it.
     for (const char* name : {"1-KV4470.ini", "2-KV6581.ini", "4-KV4470.ini", "5-KV6581.ini"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + name)) << name;
@@ -137,7 +148,7 @@ TEST(KorventaRack, EachConverterGetsTheFramesItGetsAloneAndTheOutputKeepsListOrd
 // good ones on full-speed links are done before the silent one's 500 ms limit has run out,
 // wherever they stand (the late one takes 300 ms an exchange of its own).
 TEST(KorventaRack, FaultyConvertersCostOnlyTheirOwnLimits) {
-    const std::string log = testing::TempDir() + "/korventa-rack-faults.log";
+    const std::string log = OwnTemp("korventa-rack-faults.log");
     const KorventaRun run = RunKorventa(
         {"--simulate=kv4470:link=full,kv4470:silent,kv4470:link=full:late=300,kv4470:stall=1500,"
          "kv4470:link=full:unplug-after=1,kv4470:denied,kv4470:link=full:dip=off,kv4470:link=full",
@@ -171,7 +182,7 @@ TEST(KorventaRack, FaultyConvertersCostOnlyTheirOwnLimits) {
 
 // -j bounds how many converters are served at once: with one, they go one after the other.
 TEST(KorventaRack, JobsBoundTheConvertersServedAtOnce) {
-    const std::string log = testing::TempDir() + "/korventa-rack-jobs.log";
+    const std::string log = OwnTemp("korventa-rack-jobs.log");
     const KorventaRun run =
         RunKorventa({"--simulate=kv4470:link=full,kv4470:link=full,kv4470:link=full", "--sim-log", log, "get", "--all",
                      "-j", "1", "overlays"});
@@ -187,7 +198,7 @@ TEST(KorventaRack, JobsBoundTheConvertersServedAtOnce) {
 
 // Several converters saving one file: an error before any file is written.
 TEST(KorventaRack, SaveOfSeveralConvertersNeedsOneFileEach) {
-    const std::string dir = testing::TempDir() + "/korventa-rack-save";
+    const std::string dir = OwnTemp("korventa-rack-save");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const struct {
@@ -226,7 +237,7 @@ namespace {
 // A DEV that is a custom name reads every converter's name, side by side: two silent
 // converters cost one time limit, not two.
 TEST(KorventaRack, CustomNamesAreReadSideBySide) {
-    const std::string log = testing::TempDir() + "/korventa-rack-names.log";
+    const std::string log = OwnTemp("korventa-rack-names.log");
     const KorventaRun run = RunKorventa({"--simulate=kv4470:silent,kv4470:silent,kv4470:name=Rack B", "--sim-log", log,
                                          "get", "-d", "Rack B", "overlays"});
     EXPECT_EQ(run.status, 0) << run.err;
