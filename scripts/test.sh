@@ -34,7 +34,8 @@ done
 # serves its converters side by side).
 tsan_tests=(simulator/simulator_tests devicelink/devicelink_tests converters/common/converter_common_tests
             converters/kv4470/kv4470_core_tests converters/kv6581/kv6581_core_tests
-            converters/kv6580/kv6580_core_tests cli/korventa_cli_tests cli/korventa_hidapi_tests)
+            converters/kv6580/kv6580_core_tests cli/korventa_cli_tests cli/korventa_hidapi_tests
+            cli/korventa_firmware_tests)
 dir="${BUILD_DIR:-build}-tsan"
 cmake --build "$dir" --target korventa "${tsan_tests[@]##*/}"
 for test in "${tsan_tests[@]}"; do
