@@ -4,10 +4,12 @@
 // - For list, get --all, check --all FILE, set --all output-format=1080p50 and load --all FILE:
 //   "wall_N" is the median wall time at N converters; "ratio_20" is wall_20 / wall_1 (goal: at
 //   most 1.10: the converters are served side by side).
-// - "silent_ratio" (list): one silent converter among 20, over its 500 ms limit plus wall_1
-//   (goal: at most 1.10).
-// - "own_ms" (list): korventa's own cost at N = 1, the median of wall minus the link's floor
-//   (what the exchanges of the run take on the link) minus /bin/true's (goal: at most 3 ms).
+// - "silent_ratio" (get --all): one silent converter among 20, over its 500 ms limit plus
+//   wall_1 (goal: at most 1.10).
+// - "own_ms" (get --all): korventa's own cost at N = 1, the median of wall minus the link's
+//   floor (what the exchanges of the run take on the link) minus /bin/true's (goal: at most
+//   3 ms). (list asks the simulation's foreign interface whether it is a loader, 100 ms that
+//   are no exchange of a converter, so it is not the command to take korventa's cost from.)
 // - "peak_KiB" (list): the peak memory of list at N = 20 (goal: at most 8 MiB).
 // KORVENTA_BENCH_PROGRAM names another korventa to time (an older build, to compare).
 
@@ -61,7 +63,12 @@ double LinkFloorMs(const std::vector<std::string>& args) {
     return reports.out * 10.0 + reports.in * 1.0;
 }
 
-void RunRack(benchmark::State& state, const std::vector<std::string>& command, bool listExtras) {
+struct Extras {
+    bool silentAndOwn = false;  // silent_ratio and own_ms
+    bool peak = false;          // peak_KiB
+};
+
+void RunRack(benchmark::State& state, const std::vector<std::string>& command, Extras extras = {}) {
     std::map<int, std::vector<double>> walls;
     std::vector<double> silent, own;
     long peak = 0;
@@ -70,7 +77,7 @@ void RunRack(benchmark::State& state, const std::vector<std::string>& command, b
         all.insert(all.end(), command.begin(), command.end());
         return all;
     };
-    const double floor1 = listExtras ? LinkFloorMs(args(Rack(1))) : 0;
+    const double floor1 = extras.silentAndOwn ? LinkFloorMs(args(Rack(1))) : 0;
     for (auto _ : state) {
         double total = 0;
         for (const int n : kSizes) {
@@ -81,9 +88,9 @@ void RunRack(benchmark::State& state, const std::vector<std::string>& command, b
             }
             walls[n].push_back(run.wallMs);
             total += run.wallMs;
-            if (listExtras && n == 20) peak = std::max(peak, run.peakKiB);
+            if (extras.peak && n == 20) peak = std::max(peak, run.peakKiB);
         }
-        if (listExtras) {
+        if (extras.silentAndOwn) {
             silent.push_back(bench::RunProgram(args(Rack(20, 10))).wallMs);
             const double none = bench::RunProgram({"/bin/true"}).wallMs;
             own.push_back(walls[1].back() - floor1 - none);
@@ -92,26 +99,26 @@ void RunRack(benchmark::State& state, const std::vector<std::string>& command, b
     }
     for (const int n : kSizes) state.counters["wall_" + std::to_string(n)] = Median(walls[n]);
     state.counters["ratio_20"] = Median(walls[20]) / Median(walls[1]);
-    if (listExtras) {
+    if (extras.silentAndOwn) {
         state.counters["silent_ratio"] = Median(silent) / (500.0 + Median(walls[1]));
         state.counters["own_ms"] = Median(own);
-        state.counters["peak_KiB"] = static_cast<double>(peak);
     }
+    if (extras.peak) state.counters["peak_KiB"] = static_cast<double>(peak);
 }
 
-void BM_RackList(benchmark::State& state) { RunRack(state, {"list"}, true); }
+void BM_RackList(benchmark::State& state) { RunRack(state, {"list"}, {.peak = true}); }
 BENCHMARK(BM_RackList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
-void BM_RackGetAll(benchmark::State& state) { RunRack(state, {"get", "--all"}, false); }
+void BM_RackGetAll(benchmark::State& state) { RunRack(state, {"get", "--all"}, {.silentAndOwn = true}); }
 BENCHMARK(BM_RackGetAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
-void BM_RackCheckAll(benchmark::State& state) { RunRack(state, {"check", "--all", SettingsFile().string()}, false); }
+void BM_RackCheckAll(benchmark::State& state) { RunRack(state, {"check", "--all", SettingsFile().string()}); }
 BENCHMARK(BM_RackCheckAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
-void BM_RackSetAll(benchmark::State& state) { RunRack(state, {"set", "--all", "output-format=1080p50"}, false); }
+void BM_RackSetAll(benchmark::State& state) { RunRack(state, {"set", "--all", "output-format=1080p50"}); }
 BENCHMARK(BM_RackSetAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
-void BM_RackLoadAll(benchmark::State& state) { RunRack(state, {"load", "--all", SettingsFile().string()}, false); }
+void BM_RackLoadAll(benchmark::State& state) { RunRack(state, {"load", "--all", SettingsFile().string()}); }
 BENCHMARK(BM_RackLoadAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }  // namespace
