@@ -58,6 +58,8 @@ public:
     Versions queryVersions();
     // The MCU version query alone: whether the device answers as a loader, and its version.
     std::optional<std::string> queryMcuVersion();
+    // Whether the last MCU version came from the converter's loader rather than its application.
+    bool answeredFromLoader() const { return state_.mcuIapMode == 0xFF; }
 
     // The MCU version as the upgrade's first step read it ("V2.3"), empty when it did not.
     const std::string& upgradeMcuVersion() const { return mcuText_; }

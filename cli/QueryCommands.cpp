@@ -76,11 +76,11 @@ void RunList(Session& session) {
                     const std::optional<std::string> version = loader.queryMcuVersion();
                     answered = version.has_value();
                     if (answered) firmwareText = *version;
+                    // Under the converters' own IDs, a device of no known model that does not
+                    // answer from its loader is none: the scan passes it over, and so does the list.
+                    if (!c.loaderIds && !(answered && loader.answeredFromLoader())) return;
                     loader.close();
                 }
-                // Under the converters' own IDs, a device of no known model that does not answer
-                // as a loader is none: the scan passes it over, and so does the list.
-                if (opened && !answered && !c.loaderIds) return;
             } else if (const auto link = access.open(c, failure)) {
                 opened = true;
                 answered = link->refresh();

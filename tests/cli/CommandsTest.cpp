@@ -62,9 +62,9 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
     EXPECT_NE(why.err.find("70-korventa.rules"), std::string::npos) << why.err;
 
     // A loader under its own IDs is listed whether it answers or not; under the converters'
-    // IDs only when it answers as a loader.
+    // IDs only when it answers from its loader (not a silent one, nor one in its application).
     const KorventaRun loaders =
-        RunKorventa({"--simulate=kv4470,boot:iap:as=2ee4:001a:noreply=15,boot:iap:noreply=15", "list"});
+        RunKorventa({"--simulate=kv4470,boot:iap:as=2ee4:001a:noreply=15,boot:iap:noreply=15,boot", "list"});
     EXPECT_EQ(loaders.status, 0);
     EXPECT_NE(loaders.out.find("loader  -               no  (no answer)"), std::string::npos) << loaders.out;
     EXPECT_EQ(loaders.out.find("loader", loaders.out.find("loader") + 1), std::string::npos) << loaders.out;

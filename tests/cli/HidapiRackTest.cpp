@@ -80,7 +80,9 @@ TEST_F(HidapiRack, ListAndSaveServeEachNodeOnItsOwnWithItsPort) {
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(listed["converters"][i]["path"], devices[i]->path());
         EXPECT_EQ(listed["converters"][i]["answers"], answers[i]) << i;
-        if (answers[i]) EXPECT_EQ(listed["converters"][i]["name"], "Rack " + std::to_string(i + 1));
+        if (answers[i]) {
+            EXPECT_EQ(listed["converters"][i]["name"], "Rack " + std::to_string(i + 1));
+        }
     }
 
     const auto dir = std::filesystem::path(testing::TempDir()) / ("korventa-hidapi-rack-" + std::to_string(::getpid()));

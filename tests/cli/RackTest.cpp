@@ -224,7 +224,9 @@ TEST(KorventaRack, SaveOfSeveralConvertersNeedsOneFileEach) {
                 << entry.path();
         }
         EXPECT_EQ(written, c.files.size());
-        if (c.status == 2 && c.pattern != "{port}.ini") EXPECT_NE(run.err.find("would write"), std::string::npos);
+        if (c.status == 2 && c.pattern != "{port}.ini") {
+            EXPECT_NE(run.err.find("would write"), std::string::npos);
+        }
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
