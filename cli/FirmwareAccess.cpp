@@ -57,6 +57,7 @@ std::vector<ConverterInfo> FirmwareAccess::loaders(const std::vector<ConverterIn
         loader.modelName = "loader";
         loader.path = info.path;
         loader.loaderIds = info.vendorId == 0x2EE4;
+        loader.port = info.usbPort;
         found.push_back(std::move(loader));
     }
     return found;

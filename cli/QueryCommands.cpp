@@ -58,6 +58,10 @@ void RunList(Session& session) {
     };
     std::vector<const ConverterInfo*> all;
     for (const ConverterInfo& c : devices) all.push_back(&c);
+    // The port column as wide as the longest port, so that a rack's table fits a terminal.
+    size_t portWidth = std::string("PORT").size();
+    for (const ConverterInfo& c : devices) portWidth = std::max(portWidth, c.port.size());
+    portWidth += 2;
     Session::Runs runs = session.runEach(all, [&](ConverterRun& run) {
         const ConverterInfo& c = run.info();
         nlohmann::json entry = Session::Entry(c);
@@ -107,6 +111,7 @@ void RunList(Session& session) {
             answers = answered ? "yes" : "no";
         }
         entry["status"] = static_cast<int>(status);
+        entry["port"] = c.port.empty() ? nlohmann::json() : nlohmann::json(c.port);
         if (!error.empty()) {
             entry["error"] = error;
             errors[run.index()] = Session::Describe(c) + ": " + error;
@@ -114,14 +119,15 @@ void RunList(Session& session) {
         // A name whose control characters are escaped can be wider than its column: the path
         // still stands apart from it.
         run.print(Padded(std::to_string(c.number), 3) + Padded(c.modelName, 8) + Padded(firmwareText, 16) +
-                  Padded(answers, 4) + Padded(name + "  ", 18) + c.path + note);
+                  Padded(answers, 4) + Padded(name + "  ", 18) + Padded(c.port.empty() ? "-" : c.port, portWidth) + c.path +
+                  note);
         // list exits 0 whenever the scan works: each converter's status is its own.
         run.add(std::move(entry));
     }, query);
     const bool listed = std::any_of(runs.begin(), runs.end(), [](const auto& run) { return !run->entries().empty(); });
     if (listed)
         session.print(Padded("#", 3) + Padded("MODEL", 8) + Padded("FIRMWARE", 16) + Padded("OK", 4) +
-                      Padded("NAME", 18) + "PATH");
+                      Padded("NAME", 18) + Padded("PORT", portWidth) + "PATH");
     session.emit(runs);
     if (!listed) session.print("No converter found.");
     // Why, under the table rather than between its lines.

@@ -46,6 +46,7 @@ std::shared_ptr<BootloaderDevice> BootloaderDevice::Plug(const std::shared_ptr<p
     info.vendorId = setup.iapMode ? setup.loaderVendorId : setup.vendorId;
     info.productId = setup.iapMode ? setup.loaderProductId : setup.productId;
     info.versionNumber = 0x0200;
+    info.usbPort = setup.usbPort;
     info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance);  // a hidraw node
     const std::string path = backend->plug(info, device, setup.permissionDenied);
     std::lock_guard lock(device->mutex_);
@@ -267,6 +268,7 @@ void BootloaderDevice::rejoinBus() {
         info.vendorId = setup_.loaderVendorId;
         info.productId = setup_.loaderProductId;
         info.versionNumber = 0x0200;
+        info.usbPort = setup_.usbPort;  // a new node on the same port
         info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance_);  // a new hidraw node
         denied = setup_.permissionDenied;
     }

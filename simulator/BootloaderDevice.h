@@ -48,6 +48,9 @@ struct BootloaderSetup {
     std::chrono::milliseconds restartDelay{300};
     int inputReportLength = 65;  // report ID and one 64-byte packet
     bool permissionDenied = false;
+    // The USB port it hangs on ("1-1.3"), the same for its loader after the restart; empty:
+    // the next port by position.
+    std::string usbPort;
 };
 
 struct ReceivedImage {

@@ -1,6 +1,7 @@
 #include "simulator/BootloaderOptions.h"
 
 #include "simulator/OptionText.h"
+#include "simulator/SimulatedHid.h"
 
 #include <vector>
 
@@ -64,6 +65,7 @@ std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, s
         else if (key == "erase") ok = millis(setup.eraseDelay);
         else if (key == "stall") ok = millis(setup.writeStall);
         else if (key == "restart") ok = millis(setup.restartDelay);
+        else if (key == "port") ok = SimulatedHid::IsUsbPort(setup.usbPort = value);
         else if (key == "noreply") ok = fault(BootFaultKind::NoReply);
         else if (key == "badmagic") ok = fault(BootFaultKind::WrongMagic);
         else if (key == "unplug") ok = fault(BootFaultKind::Unplug);
@@ -91,7 +93,8 @@ std::string BootloaderHelp() {
            "                        back after the MCU enter command: 0483:5750, 2ee4:001a or\n"
            "                        2ee4:001b), link=full|instant, late=MS, erase=MS (slow\n"
            "                        erase steps), stall=MS, restart=MS, denied, silent (never\n"
-           "                        answers), and per-step faults noreply=STEP,\n"
+           "                        answers), port=PORT (its USB port, e.g. 1-1.3; default\n"
+           "                        1-N by position), and per-step faults noreply=STEP,\n"
            "                        badmagic=STEP, unplug=STEP (STEP: command byte in hex,\n"
            "                        @N for one block), e.g. boot:as=2ee4:001a:noreply=41@3.\n";
 }

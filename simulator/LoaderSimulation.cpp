@@ -19,16 +19,27 @@ std::string LoaderSimulationHelp() {
 }
 
 LoaderSimulation::LoaderSimulation(const LoaderSimulationOptions& options) : SimulatedHid(options.logFile) {
-    plugLoadersAndForeign(options.devices);
+    std::vector<std::string> given;
+    for (const auto& setup : options.devices)
+        if (!setup.usbPort.empty()) given.push_back(setup.usbPort);
+    plugLoadersAndForeign(options.devices, given);
 }
 
-void LoaderSimulation::plugLoadersAndForeign(const std::vector<BootloaderSetup>& loaders) {
-    for (const auto& setup : loaders) addBootloader(setup);
+void LoaderSimulation::plugLoadersAndForeign(const std::vector<BootloaderSetup>& loaders,
+                                             const std::vector<std::string>& reservedPorts) {
+    for (const auto& setup : loaders) plugBootloader(setup, reservedPorts);
     addForeignInterfaces(loaders.empty());
 }
 
 std::shared_ptr<BootloaderDevice> LoaderSimulation::addBootloader(const BootloaderSetup& setup) {
-    auto device = BootloaderDevice::Plug(backend_, setup, takeInstance());
+    return plugBootloader(setup, {});
+}
+
+std::shared_ptr<BootloaderDevice> LoaderSimulation::plugBootloader(const BootloaderSetup& setup,
+                                                                  const std::vector<std::string>& reservedPorts) {
+    BootloaderSetup placed = setup;
+    placed.usbPort = takePort(setup.usbPort, reservedPorts);
+    auto device = BootloaderDevice::Plug(backend_, placed, takeInstance());
     bootloaders_.push_back(device);
     return device;
 }

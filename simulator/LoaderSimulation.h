@@ -39,9 +39,15 @@ protected:
     explicit LoaderSimulation(const std::string& logFile) : SimulatedHid(logFile) {}
     // The loaders first (the upgrade tool takes the first matching interface), then the
     // foreign interfaces.
-    void plugLoadersAndForeign(const std::vector<BootloaderSetup>& loaders);
+    // Devices without a port of their own get the next by position that `reservedPorts`
+    // (the ports the options give the devices plugged later) leaves free.
+    void plugLoadersAndForeign(const std::vector<BootloaderSetup>& loaders,
+                               const std::vector<std::string>& reservedPorts = {});
 
 private:
+    std::shared_ptr<BootloaderDevice> plugBootloader(const BootloaderSetup& setup,
+                                                     const std::vector<std::string>& reservedPorts);
+
     std::vector<std::shared_ptr<BootloaderDevice>> bootloaders_;
 };
 

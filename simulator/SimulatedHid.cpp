@@ -2,6 +2,8 @@
 
 #include "simulator/OptionText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace sim {
@@ -75,6 +77,32 @@ std::string SimulatedHid::InterfacePath(uint16_t vid, uint16_t pid, uint32_t ins
     return path;
 }
 
+bool SimulatedHid::IsUsbPort(const std::string& text) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    const auto digits = [](const std::string& part) {
+        return !part.empty() && part.size() <= 3 &&
+               std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (!digits(text.substr(0, dash))) return false;
+    const auto hubs = SplitText(text.substr(dash + 1), '.');
+    // A USB chain is at most seven tiers deep.
+    return !hubs.empty() && hubs.size() <= 7 && std::all_of(hubs.begin(), hubs.end(), digits) &&
+           text.back() != '.';
+}
+
+std::string SimulatedHid::takePort(const std::string& given, const std::vector<std::string>& reserved) {
+    std::string port = given;
+    const auto taken = [&](const std::string& p) {
+        return std::find(ports_.begin(), ports_.end(), p) != ports_.end() ||
+               std::find(reserved.begin(), reserved.end(), p) != reserved.end();
+    };
+    for (size_t position = ports_.size() + 1; port.empty(); ++position)
+        if (!taken("1-" + std::to_string(position))) port = "1-" + std::to_string(position);
+    ports_.push_back(port);
+    return port;
+}
+
 uint32_t SimulatedHid::takeInstance() {
     const uint32_t instance = nextInstance_;
     nextInstance_ += 0x1111;
@@ -89,9 +117,11 @@ void SimulatedHid::addForeignInterfaces(bool withUnknownModel) {
         {0x0483, 0x5750, 4},       // right IDs, no converter model
         {0x0000, 0x0000, 1},       // IDs of 0
     };
+    int position = 0;
     for (const auto& f : foreign) {
         if (f.version == 4 && !withUnknownModel) continue;
         platform::HidInterfaceInfo info;
+        info.usbPort = "2-" + std::to_string(++position);  // a bus of their own
         info.vendorId = f.vid;
         info.productId = f.pid;
         info.versionNumber = f.version;

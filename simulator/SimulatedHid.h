@@ -70,9 +70,16 @@ public:
     // An interface path in the form the HID class reports on Windows.
     static std::string InterfacePath(uint16_t vid, uint16_t pid, uint32_t instance);
 
+    // Whether `text` names a USB port as sysfs does: bus, '-', then hub ports joined by '.'
+    // ("1-1", "1-1.3", "3-2.4.1").
+    static bool IsUsbPort(const std::string& text);
+
 protected:
     // The instance number of the next interface plugged.
     uint32_t takeInstance();
+    // The USB port of the next device plugged: `given`, or else the next port of bus 1 by
+    // position ("1-1", "1-2", ...) that no device has and `reserved` does not name.
+    std::string takePort(const std::string& given, const std::vector<std::string>& reserved = {});
     // Puts `front` between the interfaces and the trace: what hid() talks to from now on.
     void putInFront(std::unique_ptr<platform::HidBackend> front);
 
@@ -85,6 +92,7 @@ private:
     std::shared_ptr<platform::ReportTrace> trace_;
     std::unique_ptr<platform::TracingBackend> traced_;
     uint32_t nextInstance_ = 0x2A6C0001;
+    std::vector<std::string> ports_;  // the ports given out, in order
 };
 
 }  // namespace sim

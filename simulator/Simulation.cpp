@@ -79,6 +79,8 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
         } else if (key == "name") {
             // The command line is UTF-8; the device holds its name in the programs' code page.
             setup.name = platform::ToAnsiCodePage(platform::FromUtf8(value));
+        } else if (key == "port" && SimulatedHid::IsUsbPort(value)) {
+            setup.usbPort = value;
         } else if (key == "link" && (value == "full" || value == "instant")) {
             setup.link = value == "full" ? FullSpeedLink() : LinkTiming{};
         } else if (key == "dip" && (value == "pc" || value == "off")) {
@@ -111,8 +113,26 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
     return setup;
 }
 
+namespace {
+
+const std::string& PortOf(const DeviceSetup& setup) { return setup.boot ? setup.boot->usbPort : setup.usbPort; }
+
+}  // namespace
+
 std::optional<SimulationOptions> ParseSimulationArguments(const std::vector<std::string>& args, std::string& error) {
-    return ReadSimulationOptions<SimulationOptions>(args, error, ParseDeviceSetup);
+    auto options = ReadSimulationOptions<SimulationOptions>(args, error, ParseDeviceSetup);
+    if (!options) return options;
+    std::vector<std::string> ports;
+    for (const auto& setup : options->devices) {
+        const std::string& port = PortOf(setup);
+        if (port.empty()) continue;
+        if (std::find(ports.begin(), ports.end(), port) != ports.end()) {
+            error = "two devices on USB port " + port;
+            return std::nullopt;
+        }
+        ports.push_back(port);
+    }
+    return options;
 }
 
 std::string SimulationHelp() {
@@ -124,6 +144,8 @@ std::string SimulationHelp() {
            "                        default: the model's code of a 1080p60 signal),\n"
            "                        name=TEXT (kept in the Windows-1252 code page),\n"
            "                        dip=pc|off (DIP switches at PC control or not),\n"
+           "                        port=PORT (its USB port, e.g. 1-1.3; default 1-N, N its\n"
+           "                        place in the list),\n"
            "                        link=full|instant (full: USB full-speed timing, 10 ms per\n"
            "                        report out and 1 ms per reply; default instant),\n"
            "                        silent (never answers), late=MS (answers after MS ms),\n"
@@ -145,9 +167,12 @@ Simulation::Simulation() = default;
 
 Simulation::Simulation(const SimulationOptions& options) : LoaderSimulation(options.logFile) {
     std::vector<BootloaderSetup> loaders;
-    for (const auto& setup : options.devices)
+    std::vector<std::string> given;  // the ports the options name, kept for their devices
+    for (const auto& setup : options.devices) {
         if (setup.boot) loaders.push_back(*setup.boot);
-    plugLoadersAndForeign(loaders);
+        if (!PortOf(setup).empty()) given.push_back(PortOf(setup));
+    }
+    plugLoadersAndForeign(loaders, given);
     if (options.devices.empty()) {
         for (const ConverterModel* model : ModelTable()) {
             DeviceSetup setup;
@@ -156,7 +181,7 @@ Simulation::Simulation(const SimulationOptions& options) : LoaderSimulation(opti
         }
     }
     for (const auto& setup : options.devices)
-        if (!setup.boot) addConverter(setup);
+        if (!setup.boot) addConverter(setup, given);
 }
 
 std::string Simulation::ModelName(uint16_t model) {
@@ -175,7 +200,8 @@ uint8_t Simulation::DefaultInputFormat(uint16_t model) {
     }
 }
 
-std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& setup) {
+std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& setup,
+                                                        const std::vector<std::string>& reservedPorts) {
     auto device = MakeConverter(setup.model);
     if (!device) return nullptr;
     if (setup.firmware) device->setFirmware(setup.firmware->first, setup.firmware->second);
@@ -192,12 +218,14 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     info.vendorId = 0x0483;
     info.productId = 0x5750;
     info.versionNumber = device->model();
+    info.usbPort = takePort(setup.usbPort, reservedPorts);
     const uint32_t instance = takeInstance();
     info.interfacePath = InterfacePath(info.vendorId, info.productId, instance);
     const std::string path = backend_->plug(info, device, setup.permissionDenied);  // a hidraw node
     device->attach(backend_.get(), path);
     BootloaderSetup loader = setup.loader;
     loader.link = setup.link;
+    loader.usbPort = info.usbPort;  // its loader comes back on the same port
     device->attachLoader(BootloaderDevice::Embed(backend_, loader, path, instance));
     converters_.push_back(device);
     return device;

@@ -27,6 +27,8 @@ struct DeviceSetup {
     // A model's converter: its IAP side (versions, faults of the upgrade's steps); it takes
     // the converter's link timing.
     BootloaderSetup loader;
+    // The USB port it hangs on ("1-1.3"); empty: the next port by position ("1-1", "1-2", ...).
+    std::string usbPort;
     // KV6581 only: the format codes detected at its HDMI and AV inputs.
     std::optional<uint8_t> hdmiInput;
     std::optional<uint8_t> avInput;
@@ -55,7 +57,7 @@ public:
     explicit Simulation(const SimulationOptions& options);
 
     // Plugs a converter at the end of the enumeration order.
-    std::shared_ptr<ConverterDevice> addConverter(const DeviceSetup& setup);
+    std::shared_ptr<ConverterDevice> addConverter(const DeviceSetup& setup) { return addConverter(setup, {}); }
     template <typename Device>
     std::shared_ptr<Device> add(const DeviceSetup& setup = {}) {
         DeviceSetup withModel = setup;
@@ -69,6 +71,8 @@ public:
     // unless its setup says otherwise.
     static uint8_t DefaultInputFormat(uint16_t model);
 private:
+    std::shared_ptr<ConverterDevice> addConverter(const DeviceSetup& setup, const std::vector<std::string>& reservedPorts);
+
     std::vector<std::shared_ptr<ConverterDevice>> converters_;
 };
 

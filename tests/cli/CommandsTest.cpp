@@ -37,7 +37,8 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
     // is passed over, as the scan passes it over.
     ASSERT_EQ(doc["converters"].size(), 3u);
     const json& first = doc["converters"][0];
-    EXPECT_EQ(Fields(first), (std::set<std::string>{"number", "model", "path", "firmware", "name", "answers", "status"}));
+    EXPECT_EQ(Fields(first), (std::set<std::string>{"number", "model", "path", "firmware", "name", "answers", "status", "port"}));
+    EXPECT_EQ(first["port"], "1-1");
     EXPECT_EQ(first["model"], "KV4470");
     EXPECT_EQ(first["firmware"], "Ver 1.2.4.4");
     EXPECT_EQ(first["name"], "Rack A");
@@ -73,6 +74,18 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
     const json quick = Json(RunKorventa({"--simulate", "list", "--no-query", "--json"}));
     ASSERT_EQ(quick["converters"].size(), 4u);
     EXPECT_TRUE(quick["converters"][0]["answers"].is_null());
+
+    // Each converter's USB port: the one it is given, else bus 1 by its place in the list,
+    // never one that a converter later in the list was given.
+    const KorventaRun ports = RunKorventa({"--simulate=kv4470,kv6581:port=1-1,kv6580:port=3-2.4.1", "list", "--no-query"});
+    EXPECT_NE(ports.out.find("1  KV4470  -               -   -                 1-2       /dev/hidraw"), std::string::npos)
+        << ports.out;
+    EXPECT_NE(ports.out.find("2  KV6581  -               -   -                 1-1       /dev/hidraw"), std::string::npos)
+        << ports.out;
+    EXPECT_NE(ports.out.find("3-2.4.1   /dev/hidraw"), std::string::npos) << ports.out;
+    for (const char* bad : {"kv4470:port=1", "kv4470:port=1-", "kv4470:port=1-1.", "kv4470:port=a-1",
+                            "kv4470:port=1-1,kv6581:port=1-1"})
+        EXPECT_EQ(RunKorventa({std::string("--simulate=") + bad, "list"}).status, 2) << bad;
 }
 
 // The status read-outs of each model, as its status page writes them.
