@@ -97,7 +97,13 @@ public:
     virtual bool setListener(std::shared_ptr<HidHandleListener> /*listener*/) { return false; }
 };
 
-enum class OpenError { None, NotFound, PermissionDenied, Other };
+enum class OpenError {
+    None,
+    NotFound,
+    PermissionDenied,
+    InUse,  // another program talks to the converter (the message names it)
+    Other
+};
 
 struct OpenResult {
     std::unique_ptr<HidHandle> handle;  // null on failure
