@@ -14,6 +14,7 @@ enum class ExitStatus : int {
     UpgradeFailed = 9,    // a step of the upgrade was not acknowledged (the upgrade's error code in the message)
     ConverterGone = 10,   // the converter left during the upgrade, or its loader did not appear
     Stopped = 11,         // the upgrade was stopped with a second Ctrl-C
+    InUse = 12,           // another program talks to the converter (named with its pid); it was not touched
 };
 
 inline ExitStatus Worst(ExitStatus a, ExitStatus b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }

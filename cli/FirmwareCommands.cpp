@@ -43,7 +43,7 @@ const ConverterInfo* OpenChosenDevice(Session& session, FirmwareAccess& firmware
     entry = Session::Entry(*device);
     OpenFailure failure;
     if (firmware.open(device->path, failure)) return device;
-    session.finish(entry, failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter,
+    session.finish(entry, Session::OpenFailureStatus(failure),
                    "the converter " + Session::OpenFailureText(failure));
     return nullptr;
 }

@@ -48,11 +48,13 @@ void RunList(Session& session) {
     // answer comes under the table.
     std::vector<std::string> errors(devices.size());
     const bool query = !session.options().noQuery;
-    // Not the same as a silent converter: one that cannot be opened wants the udev rule, or is gone.
+    // Not the same as a silent converter: one that cannot be opened wants the udev rule, is
+    // another program's just now, or is gone.
     const auto unopened = [](const OpenFailure& failure, ExitStatus& status, std::string& error) {
-        status = failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter;
+        status = Session::OpenFailureStatus(failure);
         error = "the converter " + Session::OpenFailureText(failure);
         return failure.error == platform::OpenError::PermissionDenied ? "(no access)"
+               : failure.error == platform::OpenError::InUse          ? "(in use)"
                : failure.found                                        ? "(cannot open)"
                                                                       : "(gone)";
     };
@@ -107,8 +109,10 @@ void RunList(Session& session) {
             } else {
                 name = unopened(failure, status, error);
             }
-            entry["answers"] = answered;
-            answers = answered ? "yes" : "no";
+            // Whether one that another program talks to answers is not asked.
+            const bool inUse = failure.error == platform::OpenError::InUse;
+            entry["answers"] = inUse ? nlohmann::json() : nlohmann::json(answered);
+            answers = inUse ? "-" : answered ? "yes" : "no";
         }
         entry["status"] = static_cast<int>(status);
         entry["port"] = c.port.empty() ? nlohmann::json() : nlohmann::json(c.port);

@@ -17,7 +17,15 @@ std::string Session::OpenFailureText(const OpenFailure& failure) {
                platform::kUdevRuleLocations + " (see the README), reload the rules with \"sudo udevadm control "
                "--reload-rules && sudo udevadm trigger\", then unplug the converter and plug it in again";
     }
+    if (failure.error == platform::OpenError::InUse)
+        return "is " + (failure.message.empty() ? std::string("in use by another program") : failure.message) +
+               ": left alone until that program lets it go";
     return "is connected, but it cannot be opened" + (failure.message.empty() ? "" : " (" + failure.message + ")");
+}
+
+ExitStatus Session::OpenFailureStatus(const OpenFailure& failure) {
+    if (!failure.found) return ExitStatus::NoSuchConverter;
+    return failure.error == platform::OpenError::InUse ? ExitStatus::InUse : ExitStatus::CannotOpen;
 }
 
 Session::Session(ConverterAccess& access, const Options& options) : access_(access), options_(options) {
@@ -174,7 +182,7 @@ ExitStatus Session::openAndRead(ConverterAccess& access, ConverterRun& run, nloh
     OpenFailure failure;
     run.setLink(access.open(run.info(), failure));
     if (!run.open()) {
-        const ExitStatus status = failure.found ? ExitStatus::CannotOpen : ExitStatus::NoSuchConverter;
+        const ExitStatus status = OpenFailureStatus(failure);
         run.finish(entry, status, "the converter " + OpenFailureText(failure));
         return status;
     }

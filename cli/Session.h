@@ -91,6 +91,8 @@ public:
     static std::string Describe(const ConverterInfo& converter);
     // Why a converter could not be opened, after "the converter ".
     static std::string OpenFailureText(const OpenFailure& failure);
+    // The status of a converter that could not be opened.
+    static ExitStatus OpenFailureStatus(const OpenFailure& failure);
 
 private:
     ConverterAccess& access_;

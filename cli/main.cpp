@@ -6,6 +6,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/InterruptWatch.h"
 #include "cli/UsageError.h"
+#include "platform/ConversationLock.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidapiBackend.h"
 #include "simulator/ProgramHid.h"
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
     if (!hid.openReplay(options.replayFile, error) || !hid.openTrace(options.traceFile, error)) {
         return ReportUsageError(options.command, options.json, error);
     }
+    // One conversation per converter: locks of the real converters in the system's lock
+    // directory; simulated converters are this run's own unless they live in a state directory.
+    if (options.simulation.enabled)
+        hid.lockConversations(options.simulation.stateDir, "korventa");
+    else
+        hid.lockConversations(platform::ConversationLockDirectory(), "korventa");
     if (options.simulation.enabled || hid.replaying()) {
         std::optional<sim::Simulation> simulation;
         if (options.simulation.enabled) simulation.emplace(options.simulation);

@@ -1,5 +1,6 @@
 #include "mainwindow/CTaviselApp.h"
 #include "mainwindow/CommandLine.h"
+#include "platform/ConversationLock.h"
 #include "platform/DisplayCheck.h"
 #include "platform/ProgramOptions.h"
 #include "platform/Trace.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return 2;
     }
+    // One conversation per converter: the real converters are locked in the system's lock
+    // directory while their panel is open; simulated ones are this run's own.
+    hid.lockConversations(options->simulation.enabled ? options->simulation.stateDir : platform::ConversationLockDirectory(),
+                          name);
     std::unique_ptr<sim::Simulation> simulation;
     if (options->simulation.enabled) simulation = std::make_unique<sim::Simulation>(options->simulation);
     if (!platform::DisplayExpected(arguments)) {

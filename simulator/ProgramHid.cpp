@@ -6,6 +6,7 @@ namespace sim {
 
 ProgramHid::~ProgramHid() {
     traced_.reset();
+    locked_.reset();
     if (replay_) std::fputs(replay_->unansweredText().c_str(), stderr);
 }
 
@@ -24,10 +25,20 @@ bool ProgramHid::openTrace(const std::string& file, std::string& error) {
     return trace_ != nullptr;
 }
 
+void ProgramHid::lockConversations(const std::string& directory, const std::string& program) {
+    lockDirectory_ = directory;
+    program_ = program;
+}
+
 platform::HidBackend& ProgramHid::use(platform::HidBackend* other) {
-    platform::HidBackend& base = replay_ ? replay_->hid() : *other;
-    if (!trace_) return base;
-    traced_ = std::make_unique<platform::TracingBackend>(base, trace_);
+    platform::HidBackend* base = replay_ ? &replay_->hid() : other;
+    // Beneath the trace: what the locks look up is no part of the program's reports.
+    if (!replay_ && !lockDirectory_.empty()) {
+        locked_ = std::make_unique<platform::LockingBackend>(*base, lockDirectory_, program_);
+        base = locked_.get();
+    }
+    if (!trace_) return *base;
+    traced_ = std::make_unique<platform::TracingBackend>(*base, trace_);
     return *traced_;
 }
 

@@ -3,6 +3,7 @@
 // --replay FILE, else the simulation or the real devices the program gives, and all of it
 // through the trace with --trace FILE (--sim-log FILE in a simulated run).
 
+#include "platform/hid/LockingBackend.h"
 #include "platform/hid/TracingBackend.h"
 #include "simulator/ReplaySimulation.h"
 
@@ -28,8 +29,14 @@ public:
     bool openTrace(const std::string& file, std::string& error);
     bool replaying() const { return replay_ != nullptr; }
 
+    // Each converter opened through use() is locked for `program` in `directory` while it
+    // is open (platform::LockingBackend), so that no other program talks to it meanwhile. An
+    // empty directory locks nothing; a replay is never locked (its devices are its own).
+    void lockConversations(const std::string& directory, const std::string& program);
+
     // The backend to run on: the replay when one is open, else `other` (null when replaying),
-    // through the trace when one is open. `other` must outlive what this returns.
+    // through the locks when asked for and through the trace when one is open. `other` must
+    // outlive what this returns.
     platform::HidBackend& use(platform::HidBackend* other);
 
     // Told once, on any thread, when a write to the trace fails (see ReportTrace). Nothing
@@ -41,6 +48,9 @@ public:
 private:
     std::unique_ptr<ReplaySimulation> replay_;
     std::optional<platform::FileIdentity> capture_;  // the file the replay was read from
+    std::string lockDirectory_;
+    std::string program_;
+    std::unique_ptr<platform::LockingBackend> locked_;
     std::shared_ptr<platform::ReportTrace> trace_;
     std::unique_ptr<platform::TracingBackend> traced_;
 };

@@ -52,6 +52,10 @@ int CUsbApp::Run(int& argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return 2;
     }
+    // One conversation per converter, from Connect to Disconnect and through a whole upgrade:
+    // the real converters are locked in the system's lock directory; simulated ones are this
+    // run's own.
+    if (!options->simulation.enabled) hid.lockConversations(platform::ConversationLockDirectory(), "flashlane");
     std::unique_ptr<sim::LoaderSimulation> simulation;
     std::unique_ptr<platform::HidBackend> hidapi;
     platform::HidBackend* backend = nullptr;

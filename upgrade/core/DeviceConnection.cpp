@@ -33,6 +33,8 @@ bool IsAcceptedDevice(uint16_t vendorId, uint16_t productId) {
 }
 
 std::string CannotOpenText(platform::OpenError error, const std::string& reason) {
+    // Another program talks to the converter: not to be broken into.
+    if (error == platform::OpenError::InUse) return "Device " + (reason.empty() ? std::string("in use") : reason);
     std::string text = "Device found but cannot be opened";
     if (!reason.empty()) text += ": " + reason;
     if (error == platform::OpenError::PermissionDenied)

@@ -1,5 +1,6 @@
 #include "upgrade/core/UpgradeProcedure.h"
 
+#include "platform/ConversationLock.h"
 #include "platform/Trace.h"
 #include "upgrade/core/DeviceConnection.h"
 #include "upgrade/core/Exchange.h"
@@ -233,6 +234,9 @@ void OnUpgrade(ToolContext& context) {
     UpgradeUi& ui = context.ui;
     if (link.connected.load() == 0 || !link.writeHandleValid() || link.transferBusy.load() == 1) return;
     if (context.state.upgrading.exchange(true)) return;
+    // The converter stays this program's from the first report to the end, its restart into
+    // the loader included: the loader comes back on the same USB port, under this lock.
+    const auto conversation = platform::HeldConversationLock(link.devicePath());
     struct Running {
         std::atomic<bool>& flag;
         ~Running() { flag = false; }
