@@ -14,6 +14,12 @@
 
 namespace {
 
+const char* const kSimStateHelp =
+    "  --sim-state DIR       Keep each simulated converter's settings, custom name, custom\n"
+    "                        slots and input format in DIR (one file per converter, by its\n"
+    "                        USB port) from one run to the next; converters in DIR are also\n"
+    "                        locked against two korventa runs at once.\n";
+
 // The simulation arguments, parsed by the simulator's own reader exactly as the control panel
 // reads them, and --trace and --replay, are taken out before the rest goes to CLI11 (which
 // would otherwise read the command after a bare --simulate as its value); they may stand
@@ -32,7 +38,8 @@ std::vector<std::string> TakeGlobalArguments(const std::vector<std::string>& arg
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") optionsEnded = true;
-        const bool simulate = arg == "--simulate" || arg.rfind("--simulate=", 0) == 0 || arg.rfind("--sim-log=", 0) == 0;
+        const bool simulate = arg == "--simulate" || arg.rfind("--simulate=", 0) == 0 || arg.rfind("--sim-log=", 0) == 0 ||
+                              arg.rfind("--sim-state=", 0) == 0;
         std::optional<std::string>* file = nullptr;
         std::string name;
         for (auto [option, target] : {std::pair{"--trace", &global.trace}, std::pair{"--replay", &global.replay}}) {
@@ -45,7 +52,7 @@ std::vector<std::string> TakeGlobalArguments(const std::vector<std::string>& arg
             rest.push_back(arg);
         } else if (simulate) {
             global.simulation.push_back(arg);
-        } else if (arg == "--sim-log") {
+        } else if (arg == "--sim-log" || arg == "--sim-state") {
             global.simulation.push_back(arg);
             if (i + 1 < args.size()) global.simulation.push_back(args[++i]);
         } else if (file) {
@@ -116,6 +123,7 @@ const char* const kGlobalOptionsHelp =
     "  --replay FILE         the devices of a trace, answering as they did there\n"
     "  --trace FILE          every report in and out written to FILE\n"
     "  --sim-log FILE        the same as --trace FILE, with --simulate or --replay\n"
+    "  --sim-state DIR       simulated converters that keep their state in DIR\n"
     "Run 'korventa help simulate' for the simulated devices and their options.\n";
 
 const char* const kCommandFooter =
@@ -176,8 +184,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::vector<std::string> topic(word + 1, rest.end());
         if (topic.empty()) return ParseCommandLine({"--help"});
         if (topic.size() == 1 && topic.front() == "simulate") {
-            std::printf("Simulation, trace and replay (as KORVENTA USB Control takes them):\n%s",
-                        sim::SimulationHelp().c_str());
+            std::printf("Simulation, trace and replay (as KORVENTA USB Control takes them):\n%s%s",
+                        sim::SimulationHelp().c_str(), kSimStateHelp);
             return parsed;
         }
         const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -200,6 +208,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     options.simulation = *simulation;
     if (global.replay && options.simulation.enabled)
         return usageError("--replay and --simulate exclude each other: the capture names the devices");
+    if (!options.simulation.stateDir.empty() && !options.simulation.enabled)
+        return usageError("--sim-state keeps the state of simulated converters: give --simulate as well");
     if (!options.simulation.logFile.empty() && global.trace)
         return usageError("--sim-log is another name of --trace: give one of them");
     if (!options.simulation.logFile.empty() && !options.simulation.enabled && !global.replay)

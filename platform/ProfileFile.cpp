@@ -189,6 +189,10 @@ ProfileLoad LoadProfile(const std::filesystem::path& path, std::span<const Profi
     return load;
 }
 
+ProfileWriteResult ReplaceFileWhole(const std::filesystem::path& path, std::string_view text) {
+    return ReplaceFile(path, text, nullptr);
+}
+
 ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<const ProfileEdit> edits) {
     std::filesystem::path target = path;
     struct stat link {};

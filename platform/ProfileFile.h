@@ -76,4 +76,9 @@ struct ProfileWriteResult {
 // the umask.
 ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<const ProfileEdit> edits);
 
+// Replaces the file with `text` whole, never half: a new file beside it, flushed to disk and
+// renamed over it (a link in its place is replaced, not followed). On failure the file is
+// as it was.
+ProfileWriteResult ReplaceFileWhole(const std::filesystem::path& path, std::string_view text);
+
 }  // namespace platform

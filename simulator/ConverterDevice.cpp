@@ -61,7 +61,10 @@ std::vector<platform::SimulatedDevice::Reply> ConverterDevice::onOutputReport(st
         return {};
     }
     accepted_.emplace_back(report.begin(), report.end());
-    if (pcControl_) apply(report.data());
+    if (pcControl_) {
+        apply(report.data());
+        saveStateLocked();
+    }
     if (faults_.silent) return {};
 
     Reply reply;

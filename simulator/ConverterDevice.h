@@ -59,6 +59,16 @@ public:
     void attachLoader(std::shared_ptr<BootloaderDevice> loader);
     std::shared_ptr<BootloaderDevice> loader() const;
 
+    // What it keeps over a power cycle: settings, custom name, custom slots and input format,
+    // as "key=value" lines.
+    std::string stateText() const;
+    // Takes the state of such a text (keys it does not know are left alone); false, changing
+    // nothing, when it is no state of this model.
+    bool restoreState(const std::string& text);
+    // From now on writes its state to `file` (whole, never half) whenever a frame changed it,
+    // and now when the file does not hold it yet.
+    void keepStateIn(std::string file);
+
     virtual uint16_t model() const = 0;
 
 protected:
@@ -72,6 +82,9 @@ protected:
     // The reply's name field where the model's layout puts it: '#', the name, '#' (the name
     // may run to the end of the reply, leaving no room for the closing '#').
     void writeNameField(uint8_t* reply) const;
+    // The model's part of the kept state (settings, slots ...), with the device locked.
+    virtual void writeModelState(std::vector<std::pair<std::string, std::string>>& fields) const = 0;
+    virtual void readModelState(const std::string& key, const std::string& value) = 0;
 
     mutable std::mutex mutex_;  // guards the state of this class and of the model
     uint8_t firmwareHi_ = 0;
@@ -89,6 +102,12 @@ private:
     int rejected_ = 0;
     std::vector<std::vector<uint8_t>> accepted_;
     std::shared_ptr<BootloaderDevice> loader_;
+    std::string stateFile_;   // --sim-state: where it keeps its state; empty: nowhere
+    std::string savedState_;  // what the file holds
+    bool stateWriteFailed_ = false;
+
+    std::string stateTextLocked() const;
+    void saveStateLocked();
 };
 
 }  // namespace sim

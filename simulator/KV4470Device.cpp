@@ -59,4 +59,14 @@ void KV4470Device::fillReply(uint8_t* reply) const {
     writeNameField(reply);
 }
 
+void KV4470Device::writeModelState(StateFields& fields) const {
+    ModelDevice::writeModelState(fields);
+    fields.emplace_back("overlay-items", HexOf(overlayItems_));
+}
+
+void KV4470Device::readModelState(const std::string& key, const std::string& value) {
+    ModelDevice::readModelState(key, value);
+    if (key == "overlay-items") ReadHexOf(value, overlayItems_);
+}
+
 }  // namespace sim

@@ -1,5 +1,7 @@
 #include "simulator/KV6580Device.h"
 
+#include "simulator/DeviceState.h"
+
 #include "devicelink/CommandFrame.h"
 #include "devicelink/ReplyDispatch.h"
 #include "converters/kv6580/KV6580Reply.h"
@@ -48,6 +50,12 @@ void KV6580Device::fillReply(uint8_t* reply) const {
     reply[kAspectRatio] = settings_.aspectRatio;
     reply[kDipState] = pcControl_ ? 0 : 1;
     writeNameField(reply);
+}
+
+void KV6580Device::writeModelState(StateFields& fields) const { fields.emplace_back("settings", HexOf(settings_)); }
+
+void KV6580Device::readModelState(const std::string& key, const std::string& value) {
+    if (key == "settings") ReadHexOf(value, settings_);
 }
 
 }  // namespace sim

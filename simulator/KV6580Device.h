@@ -21,6 +21,8 @@ public:
 protected:
     void apply(const uint8_t* frame) override;
     void fillReply(uint8_t* reply) const override;
+    void writeModelState(std::vector<std::pair<std::string, std::string>>& fields) const override;
+    void readModelState(const std::string& key, const std::string& value) override;
 
 private:
     Settings settings_;

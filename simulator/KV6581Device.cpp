@@ -4,6 +4,7 @@
 #include "devicelink/ReplyDispatch.h"
 #include "converters/kv6581/KV6581Reply.h"
 #include "converters/models/ModelTable.h"
+#include "simulator/OptionText.h"
 
 #include <algorithm>
 
@@ -12,6 +13,19 @@ namespace sim {
 KV6581Device::KV6581Device() { firmwareHi_ = 11, firmwareLo_ = 17; }
 
 uint16_t KV6581Device::model() const { return kModelKV6581; }
+
+void KV6581Device::writeModelState(StateFields& fields) const {
+    ModelDevice::writeModelState(fields);
+    fields.emplace_back("hdmi", std::to_string(hdmiInputFormat_));
+    fields.emplace_back("av", std::to_string(avInputFormat_));
+}
+
+void KV6581Device::readModelState(const std::string& key, const std::string& value) {
+    ModelDevice::readModelState(key, value);
+    int code = 0;
+    if ((key == "hdmi" || key == "av") && ParseNumber(value, code, 0, 255))
+        (key == "hdmi" ? hdmiInputFormat_ : avInputFormat_) = static_cast<uint8_t>(code);
+}
 
 void KV6581Device::setHdmiInputFormat(uint8_t code) {
     std::lock_guard lock(mutex_);

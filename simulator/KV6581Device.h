@@ -34,6 +34,8 @@ public:
 protected:
     void apply(const uint8_t* frame) override;
     void fillReply(uint8_t* reply) const override;
+    void writeModelState(StateFields& fields) const override;
+    void readModelState(const std::string& key, const std::string& value) override;
 
 private:
     void applyLongFrame(const uint8_t* frame);

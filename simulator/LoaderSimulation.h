@@ -16,6 +16,7 @@ struct LoaderSimulationOptions {
     bool enabled = false;
     std::vector<BootloaderSetup> devices;
     std::string logFile;
+    std::string stateDir;  // not kept: the loaders start afresh
 };
 
 // The upgrade tool's "--simulate[=DEVICES]" and "--sim-log FILE": every device is a "boot"

@@ -1,5 +1,6 @@
 #pragma once
 #include "simulator/ConverterDevice.h"
+#include "simulator/DeviceState.h"
 
 #include <array>
 
@@ -24,6 +25,17 @@ public:
     }
 
 protected:
+    void writeModelState(StateFields& fields) const override {
+        fields.emplace_back("settings", HexOf(settings_));
+        fields.emplace_back("custom1", HexOf(slots_[0]));
+        fields.emplace_back("custom2", HexOf(slots_[1]));
+    }
+    void readModelState(const std::string& key, const std::string& value) override {
+        if (key == "settings") ReadHexOf(value, settings_);
+        if (key == "custom1") ReadHexOf(value, slots_[0]);
+        if (key == "custom2") ReadHexOf(value, slots_[1]);
+    }
+
     // Called with the device locked: keeps the current settings as custom setting 1 or 2.
     void saveToSlot(uint8_t slot) {
         if (slot == 1 || slot == 2) slots_[slot - 1] = settings_;

@@ -34,6 +34,12 @@ std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std
             arguments.logFile = args[++i];
         } else if (arg.rfind("--sim-log=", 0) == 0) {
             arguments.logFile = arg.substr(10);
+        } else if (arg == "--sim-state" || arg.rfind("--sim-state=", 0) == 0) {
+            arguments.stateDir = arg == "--sim-state" ? (i + 1 < args.size() ? args[++i] : "") : arg.substr(12);
+            if (arguments.stateDir.empty()) {
+                error = "--sim-state needs a directory";
+                return std::nullopt;
+            }
         }
     }
     return arguments;

@@ -20,10 +20,12 @@ struct SimulationArguments {
     bool enabled = false;
     std::vector<std::string> devices;  // the DEVICES list of --simulate, split at ','
     std::string logFile;
+    std::string stateDir;  // --sim-state DIR: where the converters keep their state between runs
 };
 
-// Reads "--simulate[=DEVICES]" and "--sim-log FILE" (or "--sim-log=FILE"); other arguments are
-// left alone. Returns nullopt and sets `error` when --sim-log has no file name.
+// Reads "--simulate[=DEVICES]", "--sim-log FILE" and "--sim-state DIR" (or "--sim-log=FILE",
+// "--sim-state=DIR"); other arguments are left alone. Returns nullopt and sets `error` when
+// --sim-log has no file name or --sim-state no directory.
 std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std::string>& args, std::string& error);
 
 // The options of one set of interfaces: the arguments, with each device text read by
@@ -37,6 +39,7 @@ std::optional<Options> ReadSimulationOptions(const std::vector<std::string>& arg
     Options options;
     options.enabled = arguments->enabled;
     options.logFile = arguments->logFile;
+    options.stateDir = arguments->stateDir;
     for (const auto& text : arguments->devices) {
         auto setup = parseDevice(text, error);
         if (!setup) return std::nullopt;

@@ -12,6 +12,9 @@
 #include <cctype>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace sim {
 
@@ -165,7 +168,9 @@ std::string SimulationHelp() {
 
 Simulation::Simulation() = default;
 
-Simulation::Simulation(const SimulationOptions& options) : LoaderSimulation(options.logFile) {
+Simulation::Simulation(const SimulationOptions& options)
+    : LoaderSimulation(options.logFile), stateDir_(options.stateDir) {
+    if (!stateDir_.empty()) ::mkdir(stateDir_.c_str(), 0777);  // there already, or made now
     std::vector<BootloaderSetup> loaders;
     std::vector<std::string> given;  // the ports the options name, kept for their devices
     for (const auto& setup : options.devices) {
@@ -205,7 +210,20 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     auto device = MakeConverter(setup.model);
     if (!device) return nullptr;
     if (setup.firmware) device->setFirmware(setup.firmware->first, setup.firmware->second);
-    device->setInputFormat(setup.input.value_or(DefaultInputFormat(device->model())));
+    device->setInputFormat(DefaultInputFormat(device->model()));
+    const std::string port = takePort(setup.usbPort, reservedPorts);
+    // What it kept from an earlier run, then what the options name: the input of a kept
+    // converter can be changed between runs.
+    const std::string stateFile = stateDir_.empty() ? "" : stateDir_ + "/" + setup.model + "-" + port + ".state";
+    if (!stateFile.empty()) {
+        std::ifstream kept(stateFile);
+        std::ostringstream text;
+        text << kept.rdbuf();
+        if (kept && !device->restoreState(text.str()))
+            std::fprintf(stderr, "simulated converter: %s is no %s state; starting afresh\n", stateFile.c_str(),
+                         setup.model.c_str());
+    }
+    if (setup.input) device->setInputFormat(*setup.input);
     if (setup.name) device->setName(*setup.name);
     device->setLinkTiming(setup.link);
     device->setPcControl(setup.pcControl);
@@ -218,7 +236,7 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     info.vendorId = 0x0483;
     info.productId = 0x5750;
     info.versionNumber = device->model();
-    info.usbPort = takePort(setup.usbPort, reservedPorts);
+    info.usbPort = port;
     const uint32_t instance = takeInstance();
     info.interfacePath = InterfacePath(info.vendorId, info.productId, instance);
     const std::string path = backend_->plug(info, device, setup.permissionDenied);  // a hidraw node
@@ -227,6 +245,7 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
     loader.link = setup.link;
     loader.usbPort = info.usbPort;  // its loader comes back on the same port
     device->attachLoader(BootloaderDevice::Embed(backend_, loader, path, instance));
+    if (!stateFile.empty()) device->keepStateIn(stateFile);
     converters_.push_back(device);
     return device;
 }

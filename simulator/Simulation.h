@@ -38,6 +38,9 @@ struct SimulationOptions {
     bool enabled = false;
     std::vector<DeviceSetup> devices;
     std::string logFile;
+    // Each converter's settings, name, custom slots and input format are read from this
+    // directory when it is plugged and written back whenever they change; empty: none kept.
+    std::string stateDir;
 };
 
 // Reads "--simulate[=DEVICES]" and "--sim-log FILE" (or "--sim-log=FILE"); other arguments are
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<ConverterDevice> addConverter(const DeviceSetup& setup, const std::vector<std::string>& reservedPorts);
 
     std::vector<std::shared_ptr<ConverterDevice>> converters_;
+    std::string stateDir_;
 };
 
 }  // namespace sim
