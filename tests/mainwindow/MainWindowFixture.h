@@ -30,7 +30,7 @@ protected:
 
     CTaviselDlg& window() {
         if (!dialog) {
-            dialog = std::make_unique<CTaviselDlg>(simulation.backend());
+            dialog = std::make_unique<CTaviselDlg>(backend ? *backend : simulation.backend());
             dialog->setPanelFactory([this](uint16_t versionNum, QWidget* parent, ControlPanelState& state) {
                 QWidget* panel = CreateModelPanel(versionNum, parent, state);
                 const std::string name = "panel " + std::to_string(++panelsMade);
@@ -54,6 +54,7 @@ protected:
     void click(QAbstractButton* button) { button->click(); }
 
     sim::Simulation simulation;
+    platform::HidBackend* backend = nullptr;  // what the window talks to, when not the simulation itself
     platform::ScopedMessageRecorder messages;
     std::vector<std::string> events;
     int panelsMade = 0;
