@@ -106,8 +106,12 @@ ProfileWriteResult ReplaceFile(const std::filesystem::path& target, std::string_
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = directory / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                 std::to_string(counter++) + ".tmp");
+        // Appended piece by piece: gcc 12 at -O3 takes "." + a temporary string for an
+        // overlapping copy and warns.
+        std::string name(1, '.');
+        name.append(target.filename().string()).append(1, '.').append(std::to_string(::getpid()));
+        name.append(1, '.').append(std::to_string(counter++)).append(".tmp");
+        temporary = directory / name;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) return Failure(ErrorText(errno));
     }
