@@ -18,11 +18,14 @@ namespace {
 // (the write handle of a pair) does not grow without end.
 constexpr size_t kQueuedReportsMax = 64;
 
-// How long before a delayed reply is due a reader stops sleeping and waits awake: about what a
-// timed wait's wake-up comes late (40-60 us typical on a virtual machine). Longer only burns
-// the processor: with every core loaded, a reader spinning 200 us got preempted and handed
-// replies later than one that slept.
-constexpr auto kAwakeBeforeReply = std::chrono::microseconds(80);
+// How much of a reader's late wake-up its device makes good on its own clock, at most. A
+// reply comes when the link says, as a hardware interrupt does; the reader sleeps until then
+// and the system wakes it some tens of microseconds after its time (with no timer slack),
+// which a real link's interrupt would not cost. The device takes that much off the next
+// time its link takes (the next report's stall or reply), so that over a conversation the
+// link costs what it says and the lateness does not add up report by report. Beyond this a
+// late wake-up is the machine's load, not the timer's, and stays on the clock.
+constexpr auto kLatenessMadeGood = std::chrono::microseconds(250);
 
 // The input reports waiting for one open handle (every open handle of an interface gets
 // its own copy of each input report, as the kernel does).
@@ -40,9 +43,27 @@ struct SimulatedBackend::Interface {
     HidInterfaceInfo info;
     std::shared_ptr<SimulatedDevice> device;
     bool permissionDenied = false;
-    std::mutex mutex;  // guards plugged and queues
+    std::mutex mutex;  // guards plugged, queues and owed
     bool plugged = true;
     std::vector<std::weak_ptr<InputQueue>> queues;
+    // How far this device's own clock has fallen behind: the late wake-ups of its readers,
+    // not yet taken off its link's times (see kLatenessMadeGood). Each device keeps its own.
+    Clock::duration owed{0};
+
+    void owe(Clock::duration lateness) {
+        std::lock_guard lock(mutex);
+        owed = std::min<Clock::duration>(owed + std::min<Clock::duration>(lateness, kLatenessMadeGood), kLatenessMadeGood);
+    }
+    // Takes what is owed off a time of the link, at most all of it. Called with mutex held.
+    Clock::duration settleLocked(Clock::duration linkTime) {
+        const Clock::duration paid = std::min(owed, linkTime);
+        owed -= paid;
+        return paid;
+    }
+    Clock::duration settle(Clock::duration linkTime) {
+        std::lock_guard lock(mutex);
+        return settleLocked(linkTime);
+    }
 
     void markGone() {
         std::lock_guard lock(mutex);
@@ -56,16 +77,18 @@ struct SimulatedBackend::Interface {
         }
     }
 
-    // The replies come `delay` after the device took the report at `received`.
+    // The replies come `delay` after the device took the report at `received`, on the device's
+    // clock.
     void deliver(const std::vector<SimulatedDevice::Reply>& replies, Clock::time_point received) {
         std::lock_guard lock(mutex);
         if (!plugged) return;
+        std::vector<Clock::time_point> due;
+        for (const auto& reply : replies) due.push_back(received + reply.delay - settleLocked(reply.delay));
         for (auto& weak : queues) {
             if (auto queue = weak.lock()) {
                 std::lock_guard qlock(queue->mutex);
-                for (const auto& reply : replies)
-                    if (queue->reports.size() < kQueuedReportsMax)
-                        queue->reports.emplace_back(received + reply.delay, reply.bytes);
+                for (size_t i = 0; i < replies.size(); ++i)
+                    if (queue->reports.size() < kQueuedReportsMax) queue->reports.emplace_back(due[i], replies[i].bytes);
                 queue->arrived.notify_all();
             }
         }
@@ -103,6 +126,7 @@ public:
         if (access_ == HidAccess::Write || access_ == HidAccess::AttributesOnly) return fail("not open for reading");
         std::unique_lock lock(queue_->mutex);
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::optional<Clock::time_point> sleptUntil;  // the due time of the reply waited for
         for (;;) {
             if (queue_->gone) return fail("No such device");
             if (queue_->woken) {
@@ -111,29 +135,26 @@ public:
             }
             const auto now = Clock::now();
             if (!queue_->reports.empty() && queue_->reports.front().first <= now) {
+                const auto due = queue_->reports.front().first;
                 auto bytes = std::move(queue_->reports.front().second);
                 queue_->reports.pop_front();
+                // Woken after its time while waiting for it: the device's clock makes that good.
+                if (sleptUntil == due) {
+                    lock.unlock();
+                    iface_->owe(now - due);
+                    lock.lock();
+                }
                 const size_t n = std::min(bytes.size(), buffer.size());
                 std::copy_n(bytes.begin(), n, buffer.begin());
                 return static_cast<int>(n);
             }
             if (now >= deadline) return 0;
             if (!queue_->reports.empty() && queue_->reports.front().first < deadline) {
-                // A reply on its way. It comes when the link says, as a hardware interrupt
-                // does; a timed wait wakes tens of microseconds after its time, so the last
-                // stretch before the reply is spent awake.
+                // A reply on its way: asleep until it is due, to the microsecond.
                 const auto due = queue_->reports.front().first;
-                if (due - now > kAwakeBeforeReply) {
-                    NoTimerSlack precise;
-                    queue_->arrived.wait_until(lock, due - kAwakeBeforeReply);
-                } else {
-                    // Awake means on the processor: a yield would hand it to any other
-                    // runnable thread for a whole time slice on a loaded machine.
-                    lock.unlock();
-                    while (Clock::now() < due) {
-                    }
-                    lock.lock();
-                }
+                NoTimerSlack precise;
+                queue_->arrived.wait_until(lock, due);
+                sleptUntil = due;
             } else {
                 queue_->arrived.wait_until(lock, deadline);
             }
@@ -159,11 +180,13 @@ private:
         // A link delay stands for a hardware interrupt, which comes on time: the simulated
         // link's waits run with no timer slack, so that it costs what the real link does.
         Clock::time_point received = Clock::now();
+        // Before the queue's lock: the interface's lock comes first wherever both are taken.
+        const Clock::duration madeGood = stall > Clock::duration::zero() ? iface_->settle(stall) : Clock::duration::zero();
         {
             std::unique_lock lock(queue_->mutex);
             if (stall > Clock::duration::zero()) {
                 NoTimerSlack precise;
-                received += stall;
+                received += stall - madeGood;
                 queue_->arrived.wait_until(lock, received, [&] { return queue_->gone; });
             }
             if (queue_->gone) return fail("No such device");
