@@ -53,7 +53,12 @@ TEST_F(UpgradeLock, ConnectToAConverterAnotherProgramHoldsSaysWhoHoldsIt) {
     EXPECT_EQ(ui.status, "Connected");
     EXPECT_EQ(heldBy(), us);
     tool->OnDisconnect();
-    EXPECT_EQ(heldBy(), "held");
+    // Free once the input monitor has let go of the read handle, at the end of its slice.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::string after;
+    while ((after = heldBy()) != "held" && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(after, "held");
     EXPECT_EQ(device->framesReceived(), 0);
 }
 
