@@ -267,7 +267,8 @@ TEST(KorventaExitStatus, EachFailureKindHasItsStatus) {
 // A rack with every kind of fault: each converter gets its own status, the good one is set,
 // the JSON names them all, and the faulty ones cost no more than their time limits.
 TEST(KorventaBatch, FaultyConvertersDoNotStopTheOthers) {
-    const std::string log = testing::TempDir() + "/korventa-batch.log";
+    // A name of its own: other runs of the suite may share the temporary directory.
+    const std::string log = testing::TempDir() + "/korventa-batch-" + std::to_string(::getpid()) + ".log";
     const auto start = std::chrono::steady_clock::now();
     const KorventaRun run = RunKorventa({"--simulate=kv4470:silent,kv4470:late=700,kv4470:badmagic,"
                                          "kv4470:unplug-after=2,kv4470:dip=off,kv4470",
