@@ -18,8 +18,7 @@ std::string Session::OpenFailureText(const OpenFailure& failure) {
                "--reload-rules && sudo udevadm trigger\", then unplug the converter and plug it in again";
     }
     if (failure.error == platform::OpenError::InUse)
-        return "is " + (failure.message.empty() ? std::string("in use by another program") : failure.message) +
-               ": left alone until that program lets it go";
+        return "is " + (failure.message.empty() ? std::string("in use by another program") : failure.message);
     return "is connected, but it cannot be opened" + (failure.message.empty() ? "" : " (" + failure.message + ")");
 }
 

@@ -78,11 +78,11 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
     // Each converter's USB port: the one it is given, else bus 1 by its place in the list,
     // never one that a converter later in the list was given.
     const KorventaRun ports = RunKorventa({"--simulate=kv4470,kv6581:port=1-1,kv6580:port=3-2.4.1", "list", "--no-query"});
-    EXPECT_NE(ports.out.find("1  KV4470  -               -   -                 1-2       /dev/hidraw"), std::string::npos)
+    EXPECT_NE(ports.out.find("1  KV4470  -               -   -                 1-2      /dev/hidraw"), std::string::npos)
         << ports.out;
-    EXPECT_NE(ports.out.find("2  KV6581  -               -   -                 1-1       /dev/hidraw"), std::string::npos)
+    EXPECT_NE(ports.out.find("2  KV6581  -               -   -                 1-1      /dev/hidraw"), std::string::npos)
         << ports.out;
-    EXPECT_NE(ports.out.find("3-2.4.1   /dev/hidraw"), std::string::npos) << ports.out;
+    EXPECT_NE(ports.out.find("3-2.4.1  /dev/hidraw"), std::string::npos) << ports.out;
     for (const char* bad : {"kv4470:port=1", "kv4470:port=1-", "kv4470:port=1-1.", "kv4470:port=a-1",
                             "kv4470:port=1-1,kv6581:port=1-1"})
         EXPECT_EQ(RunKorventa({std::string("--simulate=") + bad, "list"}).status, 2) << bad;

@@ -53,7 +53,7 @@ TEST_F(SharedRack, ALockedConverterIsNamedWithItsHolderAndLeftAloneTheOthersServ
     EXPECT_EQ(doc["converters"][1]["status"], 12);
     EXPECT_NE(doc["converters"][1]["error"].get<std::string>().find(holder), std::string::npos);
     EXPECT_EQ(doc["converters"][2]["answers"], true);
-    EXPECT_NE(run({"list"}).out.find("2  KV4470  -               -   (in use)          1-2       /dev/hidraw4"),
+    EXPECT_NE(run({"list"}).out.find("2  KV4470  -               -   (in use)          1-2   /dev/hidraw4"),
               std::string::npos);
 
     // A holder that crashes leaves nothing behind that locks.
