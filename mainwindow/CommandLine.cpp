@@ -13,7 +13,7 @@ bool IsDeviceList(const std::string& word) {
 }  // namespace
 
 std::optional<ControlPanelOptions> ParseControlPanelArguments(const std::vector<std::string>& args, std::string& error) {
-    const auto outer = platform::ParseProgramOptions(args, error);
+    const auto outer = platform::ParseProgramOptions(args, error, true);
     if (!outer) return std::nullopt;
     ControlPanelOptions options;
     options.help = outer->help;
@@ -25,7 +25,9 @@ std::optional<ControlPanelOptions> ParseControlPanelArguments(const std::vector<
             error += " (devices follow --simulate after '=': --simulate=" + word + ")";
         return std::nullopt;
     }
-    auto simulation = sim::ParseSimulationArguments(outer->simulationArguments, error);
+    std::vector<std::string> simulationArguments = outer->simulationArguments;
+    if (!outer->simStateDir.empty()) simulationArguments.insert(simulationArguments.end(), {"--sim-state", outer->simStateDir});
+    auto simulation = sim::ParseSimulationArguments(simulationArguments, error);
     if (!simulation) return std::nullopt;
     options.simulation = *simulation;
     options.traceFile = outer->traceFile;
@@ -34,10 +36,14 @@ std::optional<ControlPanelOptions> ParseControlPanelArguments(const std::vector<
 }
 
 std::string ControlPanelUsage(const std::string& program) {
-    return "Usage: " + program + " [--simulate[=DEVICES] | --replay FILE] [--trace FILE]\n"
+    return "Usage: " + program + " [--simulate[=DEVICES] [--sim-state DIR] | --replay FILE] [--trace FILE]\n"
            "KORVENTA USB Control: lists the KORVENTA converters on USB and changes their settings.\n"
            "\n"
            "  -h, --help            Show this text and end.\n"
            "  --version             Show the version and end.\n" +
-           sim::SimulationHelp();
+           sim::SimulationHelp() +
+           "  --sim-state DIR       Keep each simulated converter's settings, name, custom slots\n"
+           "                        and input format in DIR between runs (as korventa does);\n"
+           "                        its converters are then locked against korventa and another\n"
+           "                        panel on the same DIR, as real ones are.\n";
 }

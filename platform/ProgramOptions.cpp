@@ -17,7 +17,8 @@ std::string ToBytes(const QString& text) { return text.toLatin1().toStdString();
 
 }  // namespace
 
-std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& arguments, std::string& error) {
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& arguments, std::string& error,
+                                                  bool withSimState) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -26,7 +27,9 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
     const QCommandLineOption simLog(QStringLiteral("sim-log"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption trace(QStringLiteral("trace"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption replay(QStringLiteral("replay"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption simState(QStringLiteral("sim-state"), QString(), QStringLiteral("DIR"));
     parser.addOptions({help, version, simulate, simLog, trace, replay});
+    if (withSimState) parser.addOption(simState);
     AddQtOwnOptions(parser);
 
     ProgramOptions options;
@@ -74,6 +77,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
         options.replayFile = ToBytes(parser.values(replay).back());
     }
     if (parser.isSet(trace)) options.traceFile = ToBytes(parser.values(trace).back());
+    if (withSimState && parser.isSet(simState)) {
+        options.simStateDir = ToBytes(parser.values(simState).back());
+        if (options.simStateDir.empty() || !options.simulate) {
+            error = options.simStateDir.empty() ? "--sim-state needs a directory"
+                                                : "--sim-state keeps the state of simulated converters: give --simulate as well";
+            return std::nullopt;
+        }
+    }
     if (options.simLog) {
         if (!options.simulate && options.replayFile.empty()) {
             error = "--sim-log needs --simulate: only simulated converters are logged";

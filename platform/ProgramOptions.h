@@ -21,6 +21,7 @@ struct ProgramOptions {
     bool simLog = false;
     std::string traceFile;   // --trace FILE, or --sim-log FILE (its other name in a simulated run)
     std::string replayFile;  // --replay FILE
+    std::string simStateDir;  // --sim-state DIR, where the program takes it
     // The words that are no option and no option's value, in order.
     std::vector<std::string> words;
     // The word right after a bare "--simulate", if any: "--simulate kv4470" meant
@@ -32,7 +33,9 @@ struct ProgramOptions {
 // line is malformed: an unknown option, a missing value, "--simulate=" without devices,
 // "--sim-log" without "--simulate" or "--replay", "--sim-log" with "--trace", "--replay" with
 // "--simulate".
-std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& arguments, std::string& error);
+// `withSimState`: the program also takes "--sim-state DIR" (with "--simulate").
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& arguments, std::string& error,
+                                                  bool withSimState = false);
 
 // "PROGRAM VERSION\n".
 std::string VersionLine(const std::string& program);
