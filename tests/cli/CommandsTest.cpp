@@ -57,8 +57,8 @@ TEST(KorventaList, ListsEveryConverterInScanOrderWithFirmwareNameAndAnswer) {
     EXPECT_EQ(why.status, 0);
     for (const char* line : {"1  KV4470  -               no  (no access) ", "2  KV4470  -               no  (no answer) ",
                              "DIP switches off\n", "yes A\\x09B\\x1B[2J ",
-                             // escaped wider than its column, the name still ends before the path
-                             "yes \\x09\\x09\\x09\\x09\\x1B  /dev/hidraw", "6  loader  V0.7            yes -"})
+                             // escaped wider than its column, the name still ends before the port
+                             "yes \\x09\\x09\\x09\\x09\\x1B  1-6   /dev/hidraw", "6  loader  V0.7            yes -"})
         EXPECT_NE(why.out.find(line), std::string::npos) << line << "\n" << why.out;
     EXPECT_NE(why.err.find("70-korventa.rules"), std::string::npos) << why.err;
 
