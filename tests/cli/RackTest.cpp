@@ -210,7 +210,7 @@ TEST(KorventaRack, SaveOfSeveralConvertersNeedsOneFileEach) {
         {"{model}.ini", 2, {}},  // two KV4470s
         {"{name}.ini", 0, {"KV4470.ini", "Rack_B.ini", "KV6581.ini"}},
         {"{number}.ini", 0, {"1.ini", "2.ini", "3.ini"}},
-        {"{port}.ini", 2, {}},  // the simulated converters report no port
+        {"{port}.ini", 0, {"1-1.ini", "1-2.ini", "1-3.ini"}},  // each simulated converter on its own port
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -224,7 +224,7 @@ TEST(KorventaRack, SaveOfSeveralConvertersNeedsOneFileEach) {
                 << entry.path();
         }
         EXPECT_EQ(written, c.files.size());
-        if (c.status == 2 && c.pattern != "{port}.ini") {
+        if (c.status == 2) {
             EXPECT_NE(run.err.find("would write"), std::string::npos);
         }
         std::filesystem::remove_all(dir);
