@@ -9,46 +9,35 @@ scripts/install-deps.sh
 scripts/build.sh
 
 # The HID test programs, built with the sanitizers, each in a build directory of its own
-# (only these targets); under ThreadSanitizer also the programs whose code runs threads: the
-# simulator's, devicelink's, the conversation lock's and korventa's (korventa itself built the
-# same way, since its tests run it).
+# (only these targets).
 run_quietly() {  # shows a test program's output only when it fails
   local log
   log=$(mktemp)
   if "$@" >"$log" 2>&1; then rm -f "$log"; else cat "$log"; rm -f "$log"; echo "FAILED: $*" >&2; return 1; fi
 }
-hid_tests=(platform/hidapi_path_tests platform/hidapi_init_tests platform/platform_tests)
-thread_tests=(simulator/simulator_tests devicelink/devicelink_tests platform/conversation_lock_tests
-  cli/korventa_cli_tests cli/korventa_lock_tests cli/korventa_firmware_tests)
+hid_tests=(hidapi_path_tests hidapi_init_tests platform_tests)
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 TSAN_OPTIONS=halt_on_error=1
 for sanitizer in asan tsan; do
   option=KORVENTA_SANITIZE
-  tests=("${hid_tests[@]}")
-  targets=()
-  if [ "$sanitizer" = tsan ]; then
-    option=KORVENTA_SANITIZE_THREAD
-    tests+=("${thread_tests[@]}")
-    targets+=(korventa conversation_lock_holder)
-  fi
-  for test in "${tests[@]}"; do targets+=("$(basename "$test")"); done
+  [ "$sanitizer" = tsan ] && option=KORVENTA_SANITIZE_THREAD
   dir="${BUILD_DIR:-build}-$sanitizer"
   cmake -S . -B "$dir" -G Ninja "-D$option=ON" >/dev/null
-  cmake --build "$dir" --target "${targets[@]}"
-  for test in "${tests[@]}"; do
-    echo "$sanitizer: $(basename "$test")"
-    run_quietly "$dir/tests/$test"
+  cmake --build "$dir" --target "${hid_tests[@]}"
+  for test in "${hid_tests[@]}"; do
+    echo "$sanitizer: $test"
+    run_quietly "$dir/tests/platform/$test"
   done
 done
 
 # What runs threads besides the HID layer, under ThreadSanitizer: the simulator, the device
 # link, the converter cores and korventa, whose tests run the korventa built beside them (it
-# serves its converters side by side).
+# serves its converters side by side), and the conversation lock's against a second program.
 tsan_tests=(simulator/simulator_tests devicelink/devicelink_tests converters/common/converter_common_tests
             converters/kv4470/kv4470_core_tests converters/kv6581/kv6581_core_tests
             converters/kv6580/kv6580_core_tests cli/korventa_cli_tests cli/korventa_hidapi_tests
-            cli/korventa_firmware_tests)
+            cli/korventa_firmware_tests platform/conversation_lock_tests cli/korventa_lock_tests)
 dir="${BUILD_DIR:-build}-tsan"
-cmake --build "$dir" --target korventa "${tsan_tests[@]##*/}"
+cmake --build "$dir" --target korventa conversation_lock_holder "${tsan_tests[@]##*/}"
 for test in "${tsan_tests[@]}"; do
   echo "tsan: $test"
   run_quietly "$dir/tests/$test"
