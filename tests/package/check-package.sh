@@ -87,7 +87,7 @@ for program in "$root"/usr/bin/*; do
   grep -q 'NEEDED.*\[libstdc++\.so\.6\]' <<<"$dynamic" || fail "libstdc++" "$name: C++ runtime not the system's"
 done
 
-lintian --pedantic --display-info --fail-on error,warning,pedantic "$changes" >"$work/lintian" 2>&1 ||
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes" >"$work/lintian" 2>&1 ||
   fail "lintian" "lintian found tags that no override explains"
 grep -v '^running with root' "$work/lintian" | sed 's/^/lintian: /'
 for overrides in "$source_dir"/debian/*lintian-overrides "$source_dir"/debian/source/lintian-overrides; do

@@ -77,7 +77,7 @@ start=$SECONDS
 if apt_in_root install $(debs korventa korventa-common) \
      >"$work/clean-root-korventa.log" 2>&1; then
   came=$(packages_now | comm -13 "$root/tmp/packages-before" -)
-  display=$(grep -E '^(libqt|qt6-|libx11|libxcb|libgl|libegl|libgtk|libwayland|libfontconfig|fontconfig)' <<<"$came" |
+  display=$(grep -E '^(libqt6|qt6-|libx11-|libxcb|libgl1|libglx|libopengl|libegl|libgtk|libwayland|libfontconfig|fontconfig)' <<<"$came" |
     tr '\n' ' ' || true)
   [ -z "$display" ] || fail "korventa alone" "a display's packages came with korventa: $display"
   out_text=$(in_root korventa --version 2>&1) && [ "$out_text" = "korventa $version" ] ||
