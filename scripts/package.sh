@@ -38,5 +38,6 @@ fi
 log=$out/korventa_${version}_build.log
 (cd "$source" && dpkg-buildpackage -us -uc) >"$log" 2>&1 ||
   { tail -n 60 "$log" >&2; echo "package.sh: dpkg-buildpackage failed, see $log" >&2; exit 1; }
+rm -rf "$source"  # the source package (.dsc, .tar.xz) holds it; the build tree is not kept
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 echo "$out/korventa_${version}_$arch.changes"
