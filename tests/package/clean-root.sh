@@ -69,6 +69,9 @@ snapshot() {
       -o -path ./var/lib/dpkg -o -path ./var/lib/apt -o -path ./var/cache -o -path ./var/log \
       -o -path ./etc/ld.so.cache -o -path ./etc/machine-id -o -path './etc/*-' \) -prune -o -print | sort)
 }
+# The base may be days old: today's package lists, before the snapshot.
+apt_in_root update -qq >"$work/clean-root-update.log" 2>&1 ||
+  { tail -n 20 "$work/clean-root-update.log" >&2; echo "FAILED: apt-get update in the clean root" >&2; exit 1; }
 snapshot >"$root/tmp/before"
 packages_now() { in_root dpkg-query -W -f='${Package}\n' | sort; }
 packages_now >"$root/tmp/packages-before"
