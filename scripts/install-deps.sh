@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei libxcb1-dev dbus-daemon
   scdoc dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
   bash-completion
+  debhelper debootstrap binutils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the HID test programs once more under
 # AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzz targets over
-# their seeds, builds the Debian package and checks it, then the whole suite through CTest (its
-# summary closes the output).
+# their seeds, builds the Debian packages and checks them, then the whole suite through CTest (its
+# summary closes the output). The packages' clean-root check runs as root (debootstrap, chroot:
+# through sudo when not run as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -46,11 +47,27 @@ done
 # The parsers' fuzz targets, built with clang, once over their seeds and past findings.
 scripts/fuzz.sh --seeds
 
-# The Debian package, from build/ as it stands (it holds the programs, never the tests), and
-# its checks (tests/package/check-package.sh); the suite runs whatever they find.
+# The Debian packages (scripts/package.sh, dpkg-buildpackage), built twice from the same
+# sources in two directories, which must give the same bytes (same-packages.sh), checked
+# (check-package.sh: files, dependencies, hardening, lintian, desktop entries, metainfo,
+# against the cmake --install of build/) and installed into a clean bookworm root and purged
+# (clean-root.sh). The builds skip the tests (nocheck): the suite runs below, from build/.
+# KORVENTA_FULL=1 builds the first with its tests and runs them in the package build too
+# (dh_auto_test), as a distribution builds it.
 package_status=0
-deb=$(scripts/package.sh "${BUILD_DIR:-build}") &&
-  tests/package/check-package.sh "$deb" "${BUILD_DIR:-build}" || package_status=1
+packages=${BUILD_DIR:-build}-deb
+first_options="nocheck" first_profiles="nocheck"
+[ "${KORVENTA_FULL:-0}" = 1 ] && first_options="" first_profiles=""
+if first=$(DEB_BUILD_OPTIONS=$first_options DEB_BUILD_PROFILES=$first_profiles scripts/package.sh "$packages/first") &&
+   second=$(DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck scripts/package.sh "$packages/second"); then
+  tests/package/same-packages.sh "$first" "$second" || package_status=1
+  tests/package/check-package.sh "$first" "${BUILD_DIR:-build}" || package_status=1
+  as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  "${as_root[@]}" tests/package/clean-root.sh "$first" "$packages" || package_status=1
+else
+  package_status=1
+fi
 
 cd "${BUILD_DIR:-build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
