@@ -8,41 +8,12 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
-
-// "MCU current version:V2.3" -> "V2.3"; nullopt for the tool's error texts.
-std::optional<std::string> VersionOf(const std::string& text) {
-    const auto colon = text.find(":V");
-    if (colon == std::string::npos) return std::nullopt;
-    std::string version = text.substr(colon + 1);
-    while (!version.empty() && version.back() == ' ') version.pop_back();
-    return version;
-}
-
-constexpr const char* kSuccess = "Upgrade success, please restart device";
-constexpr const char* kOpenFailed = "Open file failed";
-constexpr const char* kErrorPrefix = "升级失败";
-constexpr const char* kFileEndsEarly = "The upgrade file ends before the image's data";
-
-}  // namespace
-
 FirmwareAccess::FirmwareAccess(platform::HidBackend& backend)
-    : backend_(backend), context_{backend_, link_, *this, state_, {}, {}} {
+    : backend_(backend), context_{backend_, link_, noWindow_, state_, {}, {}} {
     context_.onLinkLost = [this](uint64_t generation) { link_.markLost(generation); };
 }
 
 FirmwareAccess::~FirmwareAccess() { close(); }
-
-std::string FirmwareAccess::idFieldText(flashlane::IdField field) const {
-    switch (field) {
-    case flashlane::IdField::Vid: return "0483";
-    case flashlane::IdField::Pid: return "5750";
-    case flashlane::IdField::Pvn: return "0200";
-    }
-    return {};
-}
-
-void FirmwareAccess::AppendLog(const std::string& text, bool, bool) { log_.push_back(text); }
 
 std::vector<ConverterInfo> FirmwareAccess::loaders(const std::vector<ConverterInfo>& converters, int firstNumber) {
     std::vector<ConverterInfo> found;
@@ -93,20 +64,19 @@ void FirmwareAccess::close() { link_.closeHandles(); }
 
 FirmwareAccess::Versions FirmwareAccess::queryVersions() {
     Versions versions;
-    mcuText_.clear();
-    fpgaText_.clear();
-    flashlane::QueryMcuVersion(context_, flashlane::QueryOrigin::Button);
+    versions.mcu = queryMcuVersion();
+    versions.inLoader = state_.mcuVersion && state_.mcuVersion->inLoader();
+    state_.fpgaVersion.reset();
     flashlane::QueryFpgaVersion(context_);
-    versions.mcu = VersionOf(mcuText_);
-    versions.fpga = VersionOf(fpgaText_);
-    versions.inLoader = versions.mcu && state_.mcuIapMode == 0xFF;
+    if (state_.fpgaVersion) versions.fpga = state_.fpgaVersion->text();
     return versions;
 }
 
 std::optional<std::string> FirmwareAccess::queryMcuVersion() {
-    mcuText_.clear();
+    state_.mcuVersion.reset();
     flashlane::QueryMcuVersion(context_, flashlane::QueryOrigin::Button);
-    return VersionOf(mcuText_);
+    if (!state_.mcuVersion) return std::nullopt;
+    return state_.mcuVersion->text();
 }
 
 std::set<std::string> FirmwareAccess::acceptedInterfaces() {
@@ -118,7 +88,6 @@ std::set<std::string> FirmwareAccess::acceptedInterfaces() {
 }
 
 bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& onSearch) {
-    switched_ = true;
     // The device just switched leaves the bus and comes back as a new one, a loader switched
     // again (the next MCU image of the package) as much as the converter: it is no longer
     // the device to look for.
@@ -159,71 +128,85 @@ bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& o
 UpgradeResult FirmwareAccess::upgrade(const std::string& path, flashlane::UpgradeObserver* observer,
                                       std::function<bool()> stop,
                                       std::function<void(const std::string&)> onLoaderSearch) {
-    UpgradeResult result;
     if (!flashlane::HasPackageExtension(path)) {
         // The tool clears the path field and says nothing; korventa says why.
+        UpgradeResult result;
         result.end = UpgradeEnd::PackageRefused;
         result.reason = "the package's name does not end in \".fpk\"";
         return result;
     }
-    packagePath_ = path;
-    log_.clear();
-    messages_.clear();
-    mcuText_.clear();
     loaderProblem_.clear();
-    switched_ = false;
     before_ = acceptedInterfaces();
-    bool stopped = false;
+    state_.outcome = flashlane::UpgradeOutcome{};
     context_.observer = observer;
-    context_.stopRequested = [&] { return stopped = stop && stop(); };
+    context_.stopRequested = std::move(stop);
     context_.findLoader = [this, onLoaderSearch](flashlane::ToolContext&) { return findLoader(onLoaderSearch); };
 
-    flashlane::OnUpgrade(context_);
+    flashlane::OnUpgrade(context_, path);
 
     context_.observer = nullptr;
     context_.stopRequested = nullptr;
     context_.findLoader = nullptr;
-    result.inLoader = switched_;
-    const auto error = std::find_if(log_.rbegin(), log_.rend(), [](const std::string& line) {
-        return line.rfind(kErrorPrefix, 0) == 0;
-    });
-    for (const std::string& message : messages_) {
-        result.toolText = message;
-        if (message == kSuccess) {
-            result.end = UpgradeEnd::Done;
-            return result;
-        }
-        result.end = message == kOpenFailed ? UpgradeEnd::PackageUnreadable : UpgradeEnd::PackageRefused;
-        result.reason = message;
-        return result;
-    }
-    if (error == log_.rend()) {  // nothing said: the tool's guards did not let it start
+    return ResultOf(state_.outcome, loaderProblem_);
+}
+
+UpgradeResult ResultOf(const flashlane::UpgradeOutcome& outcome, const std::string& loaderProblem) {
+    using flashlane::FailureCause;
+    UpgradeResult result;
+    result.toolText = flashlane::ToolMessage(outcome);
+    result.inLoader = outcome.switchedToLoader;
+    result.mcuBefore = outcome.mcuBefore;
+    switch (outcome.end) {
+    case flashlane::UpgradeEnd::Done: result.end = UpgradeEnd::Done; return result;
+    case flashlane::UpgradeEnd::NotStarted:  // the tool's guards did not let it start
         result.end = UpgradeEnd::StepFailed;
         result.reason = "the upgrade did not start";
         return result;
+    case flashlane::UpgradeEnd::BadExtension:
+        result.end = UpgradeEnd::PackageRefused;
+        result.reason = "the package's name does not end in \".fpk\"";
+        return result;
+    case flashlane::UpgradeEnd::PackageUnopenable:
+        result.end = UpgradeEnd::PackageUnreadable;
+        result.reason = result.toolText;
+        return result;
+    case flashlane::UpgradeEnd::PackageRefused:
+        result.end = UpgradeEnd::PackageRefused;
+        result.reason = result.toolText;
+        return result;
+    case flashlane::UpgradeEnd::Failed: break;
     }
-    result.toolText = *error;
-    const auto hex = error->find("0x");
-    result.code = hex == std::string::npos ? 0 : static_cast<int>(std::strtol(error->c_str() + hex + 2, nullptr, 16));
-    const bool fileEnded = std::find(log_.begin(), log_.end(), kFileEndsEarly) != log_.end();
-    if (stopped) {
+    result.code = outcome.code;
+    switch (outcome.cause) {
+    case FailureCause::Stopped:
         result.end = UpgradeEnd::Stopped;
         result.reason = "stopped before the next report";
-    } else if (result.code == flashlane::kErrorReopenPackage || fileEnded) {
+        break;
+    case FailureCause::PackageEndsEarly:
         result.end = UpgradeEnd::PackageUnreadable;
-        result.reason = fileEnded ? "the package ended before the image's data" : "the package can no longer be opened";
-    } else if (!loaderProblem_.empty()) {
+        result.reason = "the package ended before the image's data";
+        break;
+    case FailureCause::PackageGone:
+        result.end = UpgradeEnd::PackageUnreadable;
+        result.reason = "the package can no longer be opened";
+        break;
+    case FailureCause::LoaderNotFound:
         result.end = UpgradeEnd::ConverterGone;
-        result.reason = loaderProblem_;
-    } else if (link_.connected.load() == 0) {
+        result.reason = loaderProblem.empty() ? "its loader did not appear after the switch" : loaderProblem;
+        break;
+    case FailureCause::LinkLost:
         result.end = UpgradeEnd::ConverterGone;
         result.reason = "the converter went away";
-    } else if (link_.receiveBuffer[1] == 0 && link_.receiveBuffer[2] == 0) {
-        result.end = UpgradeEnd::StepFailed;
-        result.reason = "the converter did not answer";
-    } else {
+        break;
+    case FailureCause::NotAcknowledged:
         result.end = UpgradeEnd::StepFailed;
         result.reason = "the converter's reply was no acknowledgement";
+        break;
+    case FailureCause::NoReply:
+    case FailureCause::None:
+        result.end = UpgradeEnd::StepFailed;
+        result.reason = "the converter did not answer";
+        break;
     }
     return result;
 }

@@ -2,10 +2,12 @@
 // Everything korventa asks of the upgrade tool's core, in one place: the devices it talks
 // to (the converters and those already in their IAP loader), opening one by its path, the
 // two version queries and the whole upgrade procedure with its package checks, steps and
-// error codes. The core does the work; this class only stands in for the tool's window.
+// error codes. The core does the work and reports it as values (versions, the upgrade's
+// outcome); korventa has no window, so the core shows nothing.
 
 #include "cli/ConverterAccess.h"
 #include "platform/hid/HidBackend.h"
+#include "upgrade/core/NoWindow.h"
 #include "upgrade/core/ToolContext.h"
 
 #include <chrono>
@@ -28,15 +30,20 @@ enum class UpgradeEnd {
 struct UpgradeResult {
     UpgradeEnd end = UpgradeEnd::Done;
     int code = 0;             // the tool's error code of the failing step
-    std::string toolText;     // the tool's own words: its message or its error text
+    std::string toolText;     // the tool's own words for this end: its message or its error text
     std::string reason;       // what happened, for people
     bool inLoader = false;    // the converter was switched to its loader and stays there
+    std::optional<flashlane::McuVersion> mcuBefore;  // read by the upgrade's first step
 };
 
-class FirmwareAccess : private flashlane::UpgradeUi {
+// korventa's end of an upgrade from the core's outcome. `loaderProblem`: why korventa's
+// loader search failed, when it did.
+UpgradeResult ResultOf(const flashlane::UpgradeOutcome& outcome, const std::string& loaderProblem);
+
+class FirmwareAccess {
 public:
     explicit FirmwareAccess(platform::HidBackend& backend);
-    ~FirmwareAccess() override;
+    ~FirmwareAccess();
     FirmwareAccess(const FirmwareAccess&) = delete;
     FirmwareAccess& operator=(const FirmwareAccess&) = delete;
 
@@ -61,9 +68,6 @@ public:
     // Whether the last MCU version came from the converter's loader rather than its application.
     bool answeredFromLoader() const { return state_.mcuIapMode == 0xFF; }
 
-    // The MCU version as the upgrade's first step read it ("V2.3"), empty when it did not.
-    const std::string& upgradeMcuVersion() const { return mcuText_; }
-
     // Runs the tool's upgrade of the open device with the package at `path` (its bytes as
     // given). `observer` hears of every step; `stop` is asked before every report.
     UpgradeResult upgrade(const std::string& path, flashlane::UpgradeObserver* observer, std::function<bool()> stop,
@@ -75,22 +79,6 @@ public:
     void setTiming(const flashlane::UpgradeTiming& timing) { context_.timing = timing; }
 
 private:
-    // flashlane::UpgradeUi: korventa has no window; it keeps what the tool shows.
-    void AppendLog(const std::string& text, bool withTime, bool withNewline) override;
-    void postToUiThread(std::function<void()> task) override { task(); }
-    void setStatusText(const std::string&) override {}
-    void setMcuVersionText(const std::string& text) override { mcuText_ = text; }
-    void setFpgaVersionText(const std::string& text) override { fpgaText_ = text; }
-    std::string packagePathText() const override { return packagePath_; }
-    void setPackagePathText(const std::string&) override {}
-    void setProgressRange(int, int) override {}
-    void setProgressPosition(int) override {}
-    void setButtonEnabled(flashlane::LinkButton, bool) override {}
-    void showMessage(const flashlane::UiMessage& message) override { messages_.push_back(message.text); }
-    std::string idFieldText(flashlane::IdField field) const override;
-    void setIdFieldText(flashlane::IdField, const std::string&) override {}
-    void focusAndSelectIdField(flashlane::IdField) override {}
-
     // After the switch to the loader: waits for one device the tool accepts that was not on
     // the bus before the upgrade and is not one that has been switched since (each MCU image
     // restarts the device anew), and opens it.
@@ -98,15 +86,11 @@ private:
     std::set<std::string> acceptedInterfaces();
 
     platform::HidBackend& backend_;
+    flashlane::NoWindow noWindow_;
     flashlane::UpgradeLink link_;
     flashlane::UpgradeState state_;
     flashlane::ToolContext context_;
-    std::string packagePath_;
-    std::string mcuText_, fpgaText_;
-    std::vector<std::string> log_;
-    std::vector<std::string> messages_;
     std::set<std::string> before_;  // accepted interfaces before the upgrade, and each one switched since
     std::string loaderProblem_;
-    bool switched_ = false;
     std::chrono::milliseconds loaderWait_{10000};
 };

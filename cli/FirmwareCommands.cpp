@@ -154,10 +154,7 @@ void RunUpgrade(Session& session) {
     progress.finish();
     firmware.close();
 
-    if (!firmware.upgradeMcuVersion().empty()) {
-        const auto colon = firmware.upgradeMcuVersion().find(":V");
-        if (colon != std::string::npos) entry["mcu-before"] = firmware.upgradeMcuVersion().substr(colon + 1);
-    }
+    if (result.mcuBefore) entry["mcu-before"] = result.mcuBefore->text();
     entry["code"] = result.code ? nlohmann::json(Hex(static_cast<uint32_t>(result.code), 4)) : nlohmann::json(nullptr);
     entry["tool-message"] = result.toolText;
     entry["left-in-loader"] = result.inLoader && result.end != UpgradeEnd::Done;

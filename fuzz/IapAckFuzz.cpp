@@ -42,7 +42,6 @@ public:
     void setProgressPosition(int) override {}
     void setButtonEnabled(flashlane::LinkButton, bool) override {}
     void showMessage(const flashlane::UiMessage&) override {}
-    std::string idFieldText(flashlane::IdField) const override { return "0483"; }
     void setIdFieldText(flashlane::IdField, const std::string&) override {}
     void focusAndSelectIdField(flashlane::IdField) override {}
     std::string mcuText, fpgaText;

@@ -40,7 +40,6 @@ public:
     void setProgressPosition(int) override {}
     void setButtonEnabled(flashlane::LinkButton, bool) override {}
     void showMessage(const flashlane::UiMessage& message) override { shown = message.text; }
-    std::string idFieldText(flashlane::IdField) const override { return "0483"; }
     void setIdFieldText(flashlane::IdField, const std::string&) override {}
     void focusAndSelectIdField(flashlane::IdField) override {}
     std::string path;

@@ -288,7 +288,7 @@ void CUsbDlg::dropEvent(QDropEvent* event) {
 
 void CUsbDlg::OnConnect() {
     if (isBusy()) return;
-    tool_->OnConnect();
+    tool_->OnConnect(idFieldTexts());
 }
 
 void CUsbDlg::OnDisconnect() {
@@ -297,7 +297,7 @@ void CUsbDlg::OnDisconnect() {
 }
 
 void CUsbDlg::OnUpgrade() {
-    runOnWorker(Work::Upgrade, [tool = tool_.get()] { tool->OnUpgrade(); });
+    runOnWorker(Work::Upgrade, [tool = tool_.get(), ids = idFieldTexts()] { tool->OnUpgrade(ids); });
 }
 
 void CUsbDlg::QueryMcuVersion() {
@@ -316,8 +316,6 @@ void CUsbDlg::runOnWorker(Work work, std::function<void()> handler) {
     {
         std::lock_guard lock(copiesMutex_);
         packagePathCopy_ = currentPackagePath();
-        for (const auto field : {flashlane::IdField::Vid, flashlane::IdField::Pid, flashlane::IdField::Pvn})
-            idFieldCopies_[field] = idField(field)->text().toStdString();
     }
     work_ = work;
     setBusy(true);
@@ -489,17 +487,14 @@ QLineEdit* CUsbDlg::idField(flashlane::IdField field) const {
     return vidField_;
 }
 
-std::string CUsbDlg::idFieldText(flashlane::IdField field) const {
-    if (onUiThread()) return idField(field)->text().toStdString();
-    std::lock_guard lock(copiesMutex_);
-    return idFieldCopies_.at(field);
+flashlane::IdFieldTexts CUsbDlg::idFieldTexts() const {
+    flashlane::IdFieldTexts texts;
+    for (const auto field : {flashlane::IdField::Vid, flashlane::IdField::Pid, flashlane::IdField::Pvn})
+        texts[field] = idField(field)->text().toStdString();
+    return texts;
 }
 
 void CUsbDlg::setIdFieldText(flashlane::IdField field, const std::string& text) {
-    if (!onUiThread()) {
-        std::lock_guard lock(copiesMutex_);
-        idFieldCopies_[field] = text;
-    }
     onUi([this, field, text = FromUtf8(text)] { idField(field)->setText(text); });
 }
 

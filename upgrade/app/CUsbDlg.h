@@ -13,6 +13,7 @@
 // has ended.
 
 #include "platform/hid/HidBackend.h"
+#include "upgrade/core/IdField.h"
 #include "upgrade/core/UpgradeTiming.h"
 #include "upgrade/core/UpgradeUi.h"
 
@@ -20,7 +21,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,7 +96,6 @@ public:
     void setProgressPosition(int position) override;
     void setButtonEnabled(flashlane::LinkButton button, bool enabled) override;
     void showMessage(const flashlane::UiMessage& message) override;
-    std::string idFieldText(flashlane::IdField field) const override;
     void setIdFieldText(flashlane::IdField field, const std::string& text) override;
     void focusAndSelectIdField(flashlane::IdField field) override;
 
@@ -134,6 +133,8 @@ private:
     void OnShowWindow();
     void appendLogNow(const QString& text);
     QLineEdit* idField(flashlane::IdField field) const;
+    // The hidden ID fields' texts, for the scan a handler starts (UI thread).
+    flashlane::IdFieldTexts idFieldTexts() const;
     // UI thread: the field shows `bytes` as text and the path keeps them.
     void showPackagePath(const std::string& bytes);
     std::string currentPackagePath() const;
@@ -184,5 +185,4 @@ private:
     // What the worker reads, copied when it starts and kept current by its own changes.
     mutable std::mutex copiesMutex_;
     std::string packagePathCopy_;
-    std::map<flashlane::IdField, std::string> idFieldCopies_;
 };

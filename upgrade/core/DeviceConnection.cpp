@@ -49,10 +49,8 @@ bool ScanAndOpenDevice(ToolContext& context, ScanVariant variant) {
     const VariantTexts& texts = variant == ScanVariant::Connect ? kConnectTexts : kRescanTexts;
 
     link.connected.store(0);
-    // Checked and normalised; the outcome does not stop the scan.
-    ValidateIdField(ui, IdField::Vid);
-    ValidateIdField(ui, IdField::Pid);
-    ValidateIdField(ui, IdField::Pvn);
+    // The window's ID fields are checked and normalised; the outcome does not stop the scan.
+    if (context.idFields) CheckIdFields(*context.idFields, ui);
     link.closeHandles();
 
     const auto interfaces = context.backend.enumerate();

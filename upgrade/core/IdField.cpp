@@ -22,16 +22,21 @@ const char* IdFieldMessage(IdField field) {
     return "";
 }
 
-bool ValidateIdField(UpgradeUi& ui, IdField field) {
-    if (const auto normalised = NormaliseIdText(ui.idFieldText(field))) {
-        ui.setIdFieldText(field, *normalised);
-        return true;
+bool CheckIdFields(IdFieldTexts& texts, UpgradeUi& ui) {
+    bool allAccepted = true;
+    for (const IdField field : {IdField::Vid, IdField::Pid, IdField::Pvn}) {
+        if (const auto normalised = NormaliseIdText(texts[field])) {
+            texts[field] = *normalised;
+            ui.setIdFieldText(field, *normalised);
+            continue;
+        }
+        allAccepted = false;
+        UiMessage message;
+        message.text = IdFieldMessage(field);
+        ui.showMessage(message);
+        ui.focusAndSelectIdField(field);
     }
-    UiMessage message;
-    message.text = IdFieldMessage(field);
-    ui.showMessage(message);
-    ui.focusAndSelectIdField(field);
-    return false;
+    return allAccepted;
 }
 
 }  // namespace flashlane

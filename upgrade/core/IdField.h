@@ -9,6 +9,16 @@
 
 namespace flashlane {
 
+// The three fields' texts, as the window holds them when a handler starts. Every scan
+// checks them; the scan itself does not use their values.
+struct IdFieldTexts {
+    std::string vid = "0483";
+    std::string pid = "5750";
+    std::string pvn = "0200";
+
+    std::string& operator[](IdField field) { return field == IdField::Vid ? vid : field == IdField::Pid ? pid : pvn; }
+};
+
 // The normalised text ("483" -> "0483"), or nullopt when the text is rejected. Reading
 // follows the C "%x" conversion (leading blanks, optional 0x, digits up to the first
 // other character); a minus sign is refused, since an ID is never negative.
@@ -17,8 +27,10 @@ std::optional<std::string> NormaliseIdText(const std::string& text);
 // The message shown when the field is rejected.
 const char* IdFieldMessage(IdField field);
 
-// Checks one field: accepted, its text is normalised; rejected, its message is shown and
-// the field gets focus with its text selected. Returns whether it was accepted.
-bool ValidateIdField(UpgradeUi& ui, IdField field);
+// Checks the fields in the order VID, PID, PVN, each whatever became of the ones before:
+// an accepted field's text is normalised in `texts` and in the window; a rejected one's
+// message is shown and the field gets focus with its text selected. Returns whether all
+// three were accepted.
+bool CheckIdFields(IdFieldTexts& texts, UpgradeUi& ui);
 
 }  // namespace flashlane

@@ -1,9 +1,13 @@
 #pragma once
-// What a program that shows more than the window's bar learns of a running upgrade: each
-// step as it is about to be sent, each data block as it is acknowledged, an image skipped.
-// The window needs none of it; korventa draws its progress line from it.
+// The upgrade's events, as values: each step as it is about to be sent, each data block as
+// it is acknowledged, an image skipped, the versions read and how the upgrade ended. The
+// window needs none of it (it has its own texts); korventa draws its progress from it.
+// Called on the thread that runs the upgrade.
 
 #include "upgrade/core/FirmwarePackage.h"
+#include "upgrade/core/UpgradeOutcome.h"
+
+#include <optional>
 
 #include <cstdint>
 
@@ -20,6 +24,11 @@ public:
     virtual void blockAcknowledged(int bytes) {}
     // The image is skipped without a report (FPGA images while the MCU is in its loader).
     virtual void imageSkipped(const SingleFileInfo& record) {}
+    // A version query ran (nullopt: no answer).
+    virtual void mcuVersionRead(const std::optional<McuVersion>& version) {}
+    virtual void fpgaVersionRead(const std::optional<FpgaVersion>& version) {}
+    // The upgrade has ended, the package closed.
+    virtual void upgradeEnded(const UpgradeOutcome& outcome) {}
 };
 
 }  // namespace flashlane

@@ -42,7 +42,7 @@ public:
     bool command(uint8_t command, bool slow = false) {
         if (!mayGoOn(command)) return false;
         BuildIapCommandFrame(frame_, command);
-        return IsIapAck(context_.link, exchange(slow ? context_.timing.slowReplyLimit : context_.timing.replyLimit));
+        return acknowledged(exchange(slow ? context_.timing.slowReplyLimit : context_.timing.replyLimit));
     }
 
     // Returns the number of bytes received; *acked tells whether it was an acknowledgement.
@@ -51,7 +51,7 @@ public:
         if (!mayGoOn(command)) return 0;
         BuildIapBlockFrame(frame_, command, number, data, static_cast<size_t>(n));
         const int received = exchange(context_.timing.replyLimit);
-        *acked = IsIapAck(context_.link, received);
+        *acked = acknowledged(received);
         if (*acked && context_.observer) context_.observer->blockAcknowledged(n);
         return received;
     }
@@ -62,9 +62,24 @@ public:
     void wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 private:
+    // Whether the reply of `received` bytes acknowledges the step; if not, why not.
+    bool acknowledged(int received) {
+        if (IsIapAck(context_.link, received)) return true;
+        FailureCause& cause = context_.state.outcome.cause;
+        if (cause == FailureCause::LoaderNotFound) return false;  // what made the step fail
+        if (received > 0)
+            cause = FailureCause::NotAcknowledged;
+        else
+            cause = context_.link.connected.load() == 0 ? FailureCause::LinkLost : FailureCause::NoReply;
+        return false;
+    }
+
     // Tells the observer of the step; false when the upgrade is to stop before it.
     bool mayGoOn(uint8_t command) {
-        if (context_.stopRequested && context_.stopRequested()) return false;
+        if (context_.stopRequested && context_.stopRequested()) {
+            context_.state.outcome.cause = FailureCause::Stopped;
+            return false;
+        }
         if (context_.observer) context_.observer->stepStarting(command);
         return true;
     }
@@ -75,12 +90,18 @@ private:
 
 void Tick(ToolContext& context, ProgressTicker& ticker) { context.ui.setProgressPosition(ticker.tick()); }
 
+// The package ends before what the upgrade reads next: logged, and the cause of the failure.
+void PackageEndsEarly(ToolContext& context) {
+    context.ui.AppendLog(kFileEndsEarly, true, true);
+    context.state.outcome.cause = FailureCause::PackageEndsEarly;
+}
+
 // Reads the next chunk; false (with the reason logged) when the file ends before it.
 bool NextChunk(ToolContext& context, PackageReader& package, uint8_t* chunk, int& remaining, int& n) {
     const int want = remaining < static_cast<int>(kChunkSize) ? remaining : static_cast<int>(kChunkSize);
     n = package.ReadImageChunk(chunk, remaining);
     if (n != want) {
-        context.ui.AppendLog(kFileEndsEarly, true, true);
+        PackageEndsEarly(context);
         return false;
     }
     remaining -= n;
@@ -91,7 +112,7 @@ int FpgaSequence(ToolContext& context, PackageReader& package, const SingleFileI
     if (context.state.mcuIapMode == 0xFF) {
         platform::Trace("IAP error \n");
         if (!package.SkipImageData(record)) {
-            context.ui.AppendLog(kFileEndsEarly, true, true);
+            PackageEndsEarly(context);
             return iap::kFpgaBlock;
         }
         if (context.observer) context.observer->imageSkipped(record);
@@ -146,14 +167,18 @@ int McuSequence(ToolContext& context, PackageReader& package, const SingleFileIn
     // The converter restarts into its loader and comes back as a new device: leaving the
     // bus now is no disconnect.
     context.link.expectDeparture();
+    context.state.outcome.switchedToLoader = true;
     steps.log(kStarted);
     Tick(context, ticker);
+    bool found = false;
     if (context.findLoader) {
-        context.findLoader(context);
+        found = context.findLoader(context);
     } else {
         steps.wait(context.timing.rescanWait);
-        ScanAndOpenDevice(context, ScanVariant::Rescan);
+        found = ScanAndOpenDevice(context, ScanVariant::Rescan);
     }
+    // Not found: the next step goes out on no device and fails, for this reason.
+    if (!found) context.state.outcome.cause = FailureCause::LoaderNotFound;
 
     platform::Trace("mcu 2\n");
     if (!steps.command(iap::kMcuStart, true)) return iap::kMcuStart;
@@ -164,7 +189,10 @@ int McuSequence(ToolContext& context, PackageReader& package, const SingleFileIn
     {
         // The package must still be there; the data keep coming from the first opening.
         PackageReader again;
-        if (!again.open(context.state.packagePath)) return kErrorReopenPackage;
+        if (!again.open(context.state.packagePath)) {
+            context.state.outcome.cause = FailureCause::PackageGone;
+            return kErrorReopenPackage;
+        }
     }
 
     uint8_t chunk[kChunkSize];
@@ -193,28 +221,26 @@ int McuSequence(ToolContext& context, PackageReader& package, const SingleFileIn
     return kUpgradeOk;
 }
 
-// Ends an upgrade that never got going: the buttons work again.
-void EndEarly(ToolContext& context, PackageReader& package) {
+// Ends an upgrade: the package closed, the buttons work again, and the end told as a value
+// to the observer and, in its own words, to the window.
+void End(ToolContext& context, PackageReader& package, UpgradeEnd end) {
     package.close();
     context.link.transferBusy.store(0);
+    UpgradeOutcome& outcome = context.state.outcome;
+    outcome.end = end;
+    if (end != UpgradeEnd::Failed) outcome.cause = FailureCause::None;
+    if (context.observer) context.observer->upgradeEnded(outcome);
+    ShowOutcome(context.ui, outcome);
 }
 
-// A package that cannot be upgraded from: the reason in the log and in a message box.
+// A package that cannot be upgraded from: the reason in the trace, and as the outcome.
 void RefusePackage(ToolContext& context, PackageReader& package, const std::string& reason) {
-    const std::string text = "Invalid upgrade file: " + reason + ".";
-    platform::Trace("%s\n", text.c_str());
-    context.ui.AppendLog(text, true, true);
-    context.ui.showMessage(UiMessage{text, {}});
-    EndEarly(context, package);
+    platform::Trace("%s\n", RefusalText(reason).c_str());
+    context.state.outcome.refusal = reason;
+    End(context, package, UpgradeEnd::PackageRefused);
 }
 
 }  // namespace
-
-std::string UpgradeErrorText(int code) {
-    char text[64];
-    std::snprintf(text, sizeof text, "升级失败，错误代码：0x%04X", static_cast<unsigned>(code));
-    return text;
-}
 
 bool HasPackageExtension(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -224,12 +250,13 @@ bool HasPackageExtension(const std::string& path) {
 }
 
 int UpgradeImage(ToolContext& context, PackageReader& package, const SingleFileInfo& record, ProgressTicker& ticker) {
+    ++context.state.outcome.image;
     if (context.observer) context.observer->imageStarting(record);
     return KindOf(record) == ImageKind::Mcu ? McuSequence(context, package, record, ticker)
                                             : FpgaSequence(context, package, record, ticker);
 }
 
-void OnUpgrade(ToolContext& context) {
+void OnUpgrade(ToolContext& context, const std::string& packagePath) {
     UpgradeLink& link = context.link;
     UpgradeUi& ui = context.ui;
     if (link.connected.load() == 0 || !link.writeHandleValid() || link.transferBusy.load() == 1) return;
@@ -242,15 +269,15 @@ void OnUpgrade(ToolContext& context) {
         ~Running() { flag = false; }
     } running{context.state.upgrading};
 
+    context.state.outcome = UpgradeOutcome{};
     ui.setMcuVersionText(" ");
     ui.setFpgaVersionText(" ");
     link.transferBusy.store(1);
-    context.state.packagePath = ui.packagePathText();
+    context.state.packagePath = packagePath;
 
     PackageReader package;
     if (!HasPackageExtension(context.state.packagePath)) {
-        ui.setPackagePathText(" ");
-        EndEarly(context, package);
+        End(context, package, UpgradeEnd::BadExtension);
         return;
     }
     if (!package.open(context.state.packagePath)) {
@@ -261,8 +288,7 @@ void OnUpgrade(ToolContext& context) {
             return;
         }
         platform::Trace("Open file failure\n");
-        ui.showMessage(UiMessage{"Open file failed", {}});
-        EndEarly(context, package);
+        End(context, package, UpgradeEnd::PackageUnopenable);
         return;
     }
     // A damaged package is refused before anything is sent to the converter.
@@ -281,13 +307,14 @@ void OnUpgrade(ToolContext& context) {
             return;
         }
         QueryMcuVersion(context, QueryOrigin::Upgrade);
+        context.state.outcome.mcuBefore = context.state.mcuVersion;
         ui.setProgressPosition(30);
         ProgressTicker ticker;
         for (int i = 0; i < context.state.header.count && i < kRecordSlots && code == kUpgradeOk; ++i) {
             SingleFileInfo& slot = context.state.records[static_cast<size_t>(i)];
             if (!package.ReadImageRecord(slot)) {
                 // Cut short since the check: fails like the data that are missing.
-                ui.AppendLog(kFileEndsEarly, true, true);
+                PackageEndsEarly(context);
                 code = iap::kFpgaBlock;
                 break;
             }
@@ -296,20 +323,13 @@ void OnUpgrade(ToolContext& context) {
     }
 
     if (code != kUpgradeOk) {
-        ui.AppendLog(UpgradeErrorText(code), true, true);
-        EndEarly(context, package);
+        context.state.outcome.code = code;
+        End(context, package, UpgradeEnd::Failed);
         return;
     }
     platform::Trace("all file send ok \n");
     ui.setProgressPosition(100);
-    package.close();
-    UiMessage success;
-    success.text = "Upgrade success, please restart device";
-    success.caption = "Upgrade success";
-    success.okCancel = true;
-    success.withoutOwner = true;
-    link.transferBusy.store(0);
-    ui.showMessage(success);
+    End(context, package, UpgradeEnd::Done);
 }
 
 }  // namespace flashlane

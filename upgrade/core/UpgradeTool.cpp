@@ -85,14 +85,26 @@ void UpgradeTool::finishRemoval(uint64_t generation) {
     if (link_.closeHandlesOf(generation) && !link_.departureExpected(generation)) ShowDisconnected(context_.ui);
 }
 
-void UpgradeTool::OnConnect() {
+void UpgradeTool::OnConnect() { connect(std::nullopt); }
+void UpgradeTool::OnConnect(const IdFieldTexts& idFields) { connect(idFields); }
+
+void UpgradeTool::connect(const std::optional<IdFieldTexts>& idFields) {
     // The upgrade rescans by itself; a scan from the button would take its device away.
     if (state_.upgrading) return;
+    context_.idFields = idFields;
     ScanAndOpenDevice(context_, ScanVariant::Connect);
 }
+
 void UpgradeTool::OnDisconnect() { flashlane::OnDisconnect(context_); }
 void UpgradeTool::QueryMcuVersion() { flashlane::QueryMcuVersion(context_, QueryOrigin::Button); }
 void UpgradeTool::QueryFpgaVersion() { flashlane::QueryFpgaVersion(context_); }
-void UpgradeTool::OnUpgrade() { flashlane::OnUpgrade(context_); }
+void UpgradeTool::OnUpgrade() { upgrade(std::nullopt); }
+void UpgradeTool::OnUpgrade(const IdFieldTexts& idFields) { upgrade(idFields); }
+
+void UpgradeTool::upgrade(const std::optional<IdFieldTexts>& idFields) {
+    if (state_.upgrading) return;
+    context_.idFields = idFields;
+    flashlane::OnUpgrade(context_, context_.ui.packagePathText());
+}
 
 }  // namespace flashlane

@@ -25,12 +25,16 @@ public:
     void StartLinkWorkers();
 
     // Handlers, one at a time, on whatever thread the window runs them. While an upgrade
-    // runs, Connect, the version queries and Upgrade do nothing.
+    // runs, Connect, the version queries and Upgrade do nothing. A scan checks the window's
+    // hidden ID fields given as `idFields` (the rescan of an upgrade too); without them it
+    // checks none. The upgrade takes the package path from the window's field.
     void OnConnect();
+    void OnConnect(const IdFieldTexts& idFields);
     void OnDisconnect();
     void QueryMcuVersion();
     void QueryFpgaVersion();
     void OnUpgrade();
+    void OnUpgrade(const IdFieldTexts& idFields);
 
     UpgradeLink& link() { return link_; }
     UpgradeState& state() { return state_; }
@@ -38,6 +42,8 @@ public:
 
 private:
     struct Guard;
+    void connect(const std::optional<IdFieldTexts>& idFields);
+    void upgrade(const std::optional<IdFieldTexts>& idFields);
     // Notice thread: the node at `path` went away. It counts only when it is the node in
     // use while connected and that node no longer holds the device plugged in when the
     // link was connected: a node left by an earlier device (the converter before its

@@ -1,5 +1,7 @@
 #pragma once
-// What the upgrade core needs from the window. The window implements it; tests use a fake.
+// What the upgrade core shows in Flashlane's window: window-only calls. The window
+// implements it, tests use a fake, and a program without a window passes NoWindow; what an
+// upgrade did reaches every program as values (UpgradeObserver, UpgradeOutcome).
 // Texts are UTF-8.
 //
 // Threads: AppendLog() and postToUiThread() may be called from any thread (the worker
@@ -48,8 +50,8 @@ public:
     // Modal; returns when it was answered.
     virtual void showMessage(const UiMessage& message) = 0;
 
-    // The hidden VID, PID and PVN fields.
-    virtual std::string idFieldText(IdField field) const = 0;
+    // The hidden VID, PID and PVN fields: their texts come to the core as a value
+    // (IdFieldTexts); the core only writes the normalised texts back.
     virtual void setIdFieldText(IdField field, const std::string& text) = 0;
     // Keyboard focus into the field, its whole text selected, the caret scrolled into view.
     virtual void focusAndSelectIdField(IdField field) = 0;

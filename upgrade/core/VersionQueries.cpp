@@ -2,8 +2,7 @@
 
 #include "upgrade/core/Exchange.h"
 #include "upgrade/core/IapFrames.h"
-
-#include <cstdio>
+#include "upgrade/core/OutcomeTexts.h"
 
 namespace flashlane {
 
@@ -29,33 +28,23 @@ int Query(ToolContext& context, uint8_t command) {
 
 }  // namespace
 
-std::string McuVersionText(uint8_t byte1, uint8_t byte2) {
-    char text[64];
-    if (byte1 == 0xFF)
-        std::snprintf(text, sizeof text, "MCU current version:V0.%d", byte2);
-    else
-        std::snprintf(text, sizeof text, "MCU current version:V%d.%d", byte1 / 10, byte1 % 10);
-    return text;
-}
+std::string McuVersionText(uint8_t byte1, uint8_t byte2) { return McuVersionText(McuVersion{byte1, byte2}); }
 
-std::string FpgaVersionText(uint8_t byte1) {
-    char text[64];
-    std::snprintf(text, sizeof text, "FPGA current version:V%d.%d ", byte1 / 10, byte1 % 10);
-    return text;
-}
+std::string FpgaVersionText(uint8_t byte1) { return FpgaVersionText(FpgaVersion{byte1}); }
 
 bool QueryMcuVersion(ToolContext& context, QueryOrigin origin) {
     if (!MayQuery(context, origin)) return false;
     // The reply is the query's until it has been read: the input monitor waits.
     UpgradeLink::MonitorPause pause(context.link);
     const int received = Query(context, iap::kMcuVersion);
+    std::optional<McuVersion> version;
     if (received > 0) {
-        const uint8_t v = context.link.receiveBuffer[1];
-        context.state.mcuIapMode = v == 0xFF ? 0xFF : 0;
-        context.ui.setMcuVersionText(McuVersionText(v, context.link.receiveBuffer[2]));
-    } else {
-        context.ui.setMcuVersionText("Read MCU version error!");
+        version = McuVersion{context.link.receiveBuffer[1], context.link.receiveBuffer[2]};
+        context.state.mcuIapMode = version->inLoader() ? 0xFF : 0;
     }
+    context.state.mcuVersion = version;
+    if (context.observer) context.observer->mcuVersionRead(version);
+    context.ui.setMcuVersionText(McuVersionText(version));
     return true;
 }
 
@@ -63,8 +52,11 @@ bool QueryFpgaVersion(ToolContext& context) {
     if (!MayQuery(context, QueryOrigin::Button)) return false;
     UpgradeLink::MonitorPause pause(context.link);
     const int received = Query(context, iap::kFpgaVersion);
-    context.ui.setFpgaVersionText(received > 0 ? FpgaVersionText(context.link.receiveBuffer[1])
-                                               : "Read FPGA version error");
+    std::optional<FpgaVersion> version;
+    if (received > 0) version = FpgaVersion{context.link.receiveBuffer[1]};
+    context.state.fpgaVersion = version;
+    if (context.observer) context.observer->fpgaVersionRead(version);
+    context.ui.setFpgaVersionText(FpgaVersionText(version));
     return true;
 }
 

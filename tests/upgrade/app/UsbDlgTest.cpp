@@ -249,6 +249,34 @@ TEST_F(UsbDlgTest, ConnectDisconnectAndRemovalDriveStatusAndButtons) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// The hidden ID fields as the window holds them when a handler starts are what every scan
+// checks: Connect's, and the rescan of an MCU image during the upgrade on the worker.
+TEST_F(UsbDlgTest, EveryScanChecksTheHiddenIdFieldsAndWritesBackTheirNormalisedTexts) {
+    auto device = simulation.addBootloader(FastLoader());
+    makeWindow();
+    child<QLineEdit>("vid")->setText("483");
+    child<QLineEdit>("pvn")->setText("zz");
+    const QString pvnMessage = QString::fromUtf8("产品版本号(PVN)输入格式错误。请重新输入。");
+
+    click("connect");
+    EXPECT_EQ(status(), "Connected");  // the outcome does not stop the scan
+    EXPECT_EQ(child<QLineEdit>("vid")->text(), "0483");
+    EXPECT_EQ(child<QLineEdit>("pvn")->text(), "zz");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().back().text, pvnMessage);
+
+    child<QLineEdit>("pid")->setText("5750 ");  // five characters: rejected from now on
+    drop(QStringList{QString::fromStdString(
+        fpk::Write(fpk::TempPath("id-fields.fpk"), {.images = {{"Mcu_main", 1, {}, 0, fpk::Pattern(600, 1)}}}))});
+    click("upgrade");
+    waitIdle();
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (const auto& message : messages.shown()) shown << message.text;
+    EXPECT_EQ(shown, (QStringList{pvnMessage, QString::fromUtf8("产品ID(PID)输入格式错误。请重新输入。"), pvnMessage,
+                                  "Upgrade success, please restart device"}));
+}
+
 // A report log that can no longer be written (a full disk) is said in the status, after what
 // the handler in progress says, and the window goes on.
 TEST_F(UsbDlgTest, AReportLogThatFailsIsAddedToTheStatusOnce) {

@@ -1,7 +1,9 @@
 #pragma once
-// The window as the upgrade core sees it, recording what the core did. Calls posted to the
+// The window as the upgrade core sees it, recording what the core did. Its hidden ID fields
+// are what the core writes back (the core reads none of them). Calls posted to the
 // UI thread run when the test pumps them, as the window's event loop would.
 
+#include "upgrade/core/IdField.h"
 #include "upgrade/core/UpgradeUi.h"
 
 #include <algorithm>
@@ -36,7 +38,6 @@ public:
         (button == flashlane::LinkButton::Connect ? connectEnabled : disconnectEnabled) = enabled;
     }
     void showMessage(const flashlane::UiMessage& message) override { messages.push_back(message); }
-    std::string idFieldText(flashlane::IdField field) const override { return idFields.at(field); }
     void setIdFieldText(flashlane::IdField field, const std::string& text) override { idFields[field] = text; }
     void focusAndSelectIdField(flashlane::IdField field) override { focused.push_back(field); }
 

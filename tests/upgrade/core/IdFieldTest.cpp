@@ -25,15 +25,13 @@ TEST(IdField, TextsAreCheckedAndNormalisedLikePercentX) {
 
 TEST(IdField, RejectedFieldShowsItsMessageAndTakesFocusWhileTheOthersAreStillChecked) {
     FakeUpgradeUi ui;
-    ui.idFields[IdField::Vid] = "xyz";
-    ui.idFields[IdField::Pid] = "5750";
-    ui.idFields[IdField::Pvn] = "2";
-    EXPECT_FALSE(ValidateIdField(ui, IdField::Vid));
-    EXPECT_TRUE(ValidateIdField(ui, IdField::Pid));
-    EXPECT_TRUE(ValidateIdField(ui, IdField::Pvn));
+    IdFieldTexts texts{"xyz", "5750", "2"};
+    EXPECT_FALSE(CheckIdFields(texts, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "厂商ID(VID)输入格式错误。请重新输入。");
     EXPECT_EQ(ui.focused, std::vector<IdField>{IdField::Vid});
-    EXPECT_EQ(ui.idFields[IdField::Vid], "xyz");
+    EXPECT_EQ(texts.vid, "xyz");
+    EXPECT_EQ(texts.pvn, "0002");
     EXPECT_EQ(ui.idFields[IdField::Pvn], "0002");
+    EXPECT_EQ(ui.idFields[IdField::Vid], "0483");  // a rejected field's text is left alone
 }

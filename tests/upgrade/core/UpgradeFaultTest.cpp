@@ -57,6 +57,15 @@ TEST_P(UpgradeFault, EndsWithTheStepsErrorAndTheButtonsWorkAgain) {
     for (const auto& line : ui.log()) errors += line.starts_with("升级失败") ? 1 : 0;
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(ui.messages.empty());
+    // The same end as a value, with the reason the window's text does not give.
+    const UpgradeOutcome& outcome = tool->state().outcome;
+    EXPECT_EQ(outcome.end, UpgradeEnd::Failed);
+    EXPECT_EQ(outcome.code, step.command);
+    EXPECT_EQ(outcome.cause, kind == sim::BootFaultKind::NoReply      ? FailureCause::NoReply
+                             : kind == sim::BootFaultKind::WrongMagic ? FailureCause::NotAcknowledged
+                                                                      : FailureCause::LinkLost);
+    EXPECT_EQ(outcome.switchedToLoader,
+              step.command == 0x10 || step.command == 0x11 || step.command == 0x13 || step.command == 0x14);
     EXPECT_EQ(trace.find("all file send ok"), std::string::npos);
     EXPECT_EQ(trace.find("ERROR  41\n") != std::string::npos,
               step.command == 0x41 && kind != sim::BootFaultKind::WrongMagic);

@@ -63,6 +63,53 @@ protected:
     }
 };
 
+namespace {
+// What a program without a window learns: the readings and the end, as values.
+struct RecordedValues : UpgradeObserver {
+    void mcuVersionRead(const std::optional<McuVersion>& version) override { mcu.push_back(version); }
+    void upgradeEnded(const UpgradeOutcome& outcome) override { ends.push_back(outcome); }
+    std::vector<std::optional<McuVersion>> mcu;
+    std::vector<UpgradeOutcome> ends;
+};
+}  // namespace
+
+TEST_F(Upgrade, TheVersionReadAndTheEndReachTheObserverAsValues) {
+    auto device = connect();
+    RecordedValues values;
+    tool->context().observer = &values;
+
+    choose({.images = {Fpga(700, 1), Mcu(600, 2)}});
+    upgrade();
+    ASSERT_EQ(values.mcu.size(), 1u);
+    ASSERT_TRUE(values.mcu[0]);
+    EXPECT_EQ(values.mcu[0]->text(), "V2.3");
+    ASSERT_EQ(values.ends.size(), 1u);
+    EXPECT_EQ(values.ends[0].end, UpgradeEnd::Done);
+    EXPECT_EQ(values.ends[0].image, 2);
+    EXPECT_TRUE(values.ends[0].switchedToLoader);
+    ASSERT_TRUE(values.ends[0].mcuBefore);
+    EXPECT_EQ(values.ends[0].mcuBefore->text(), "V2.3");
+    expectSuccessMessage();
+
+    // Ends before anything is sent: what the window says comes from the value alone.
+    const struct {
+        const char* name;
+        fpk::Package package;
+        UpgradeEnd end;
+        const char* refusal;
+    } cases[] = {{"fw.bin", {.images = {Fpga(10, 1)}}, UpgradeEnd::BadExtension, ""},
+                 {"empty.fpk", {}, UpgradeEnd::PackageRefused, "it holds no image"}};
+    for (const auto& c : cases) {
+        values.ends.clear();
+        choose(c.package, c.name);
+        upgrade();
+        ASSERT_EQ(values.ends.size(), 1u) << c.name;
+        EXPECT_EQ(values.ends[0].end, c.end) << c.name;
+        EXPECT_EQ(values.ends[0].refusal, c.refusal) << c.name;
+        EXPECT_EQ(values.ends[0].image, 0) << c.name;
+    }
+}
+
 // The parameter: on a full-speed link (or the instant one).
 class UpgradeOnLink : public Upgrade, public ::testing::WithParamInterface<bool> {};
 
