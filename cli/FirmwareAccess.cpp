@@ -9,9 +9,11 @@
 #include <thread>
 
 FirmwareAccess::FirmwareAccess(platform::HidBackend& backend)
-    : backend_(backend), context_{backend_, link_, noWindow_, state_, {}, {}} {
-    context_.onLinkLost = [this](uint64_t generation) { link_.markLost(generation); };
-}
+    : backend_(backend),
+      converter_(backend),
+      link_(converter_.link()),
+      state_(converter_.state()),
+      context_(converter_.context()) {}
 
 FirmwareAccess::~FirmwareAccess() { close(); }
 

@@ -7,8 +7,7 @@
 
 #include "cli/ConverterAccess.h"
 #include "platform/hid/HidBackend.h"
-#include "upgrade/core/NoWindow.h"
-#include "upgrade/core/ToolContext.h"
+#include "upgrade/core/ConverterUpgrade.h"
 
 #include <chrono>
 #include <functional>
@@ -76,7 +75,7 @@ public:
     // How long the converter's loader may take to appear after the switch to it.
     void setLoaderWait(std::chrono::milliseconds wait) { loaderWait_ = wait; }
     // The upgrade's time limits (the program's own unless a test shortens them).
-    void setTiming(const flashlane::UpgradeTiming& timing) { context_.timing = timing; }
+    void setTiming(const flashlane::UpgradeTiming& timing) { converter_.context().timing = timing; }
 
 private:
     // After the switch to the loader: waits for one device the tool accepts that was not on
@@ -86,10 +85,11 @@ private:
     std::set<std::string> acceptedInterfaces();
 
     platform::HidBackend& backend_;
-    flashlane::NoWindow noWindow_;
-    flashlane::UpgradeLink link_;
-    flashlane::UpgradeState state_;
-    flashlane::ToolContext context_;
+    // This converter's upgrade: its own link, state and timing.
+    flashlane::ConverterUpgrade converter_;
+    flashlane::UpgradeLink& link_;
+    flashlane::UpgradeState& state_;
+    flashlane::ToolContext& context_;
     std::set<std::string> before_;  // accepted interfaces before the upgrade, and each one switched since
     std::string loaderProblem_;
     std::chrono::milliseconds loaderWait_{10000};

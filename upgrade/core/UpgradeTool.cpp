@@ -28,7 +28,12 @@ struct UpgradeTool::Guard {
 };
 
 UpgradeTool::UpgradeTool(platform::HidBackend& backend, UpgradeUi& ui, UpgradeTiming timing)
-    : backend_(backend), context_{backend_, link_, ui, state_, timing, {}}, guard_(std::make_shared<Guard>()) {
+    : backend_(backend),
+      converter_(backend_, ui, timing),
+      link_(converter_.link()),
+      state_(converter_.state()),
+      context_(converter_.context()),
+      guard_(std::make_shared<Guard>()) {
     guard_->tool = this;
     context_.onLinkLost = [this](uint64_t generation) { noteLinkLost(generation); };
 }

@@ -4,6 +4,7 @@
 // thread; it implements UpgradeUi for the tool.
 
 #include "platform/hid/HidBackend.h"
+#include "upgrade/core/ConverterUpgrade.h"
 #include "upgrade/core/LinkWorkers.h"
 #include "upgrade/core/SerialBackend.h"
 #include "upgrade/core/ToolContext.h"
@@ -36,9 +37,9 @@ public:
     void OnUpgrade();
     void OnUpgrade(const IdFieldTexts& idFields);
 
-    UpgradeLink& link() { return link_; }
-    UpgradeState& state() { return state_; }
-    ToolContext& context() { return context_; }
+    UpgradeLink& link() { return converter_.link(); }
+    UpgradeState& state() { return converter_.state(); }
+    ToolContext& context() { return converter_.context(); }
 
 private:
     struct Guard;
@@ -56,9 +57,11 @@ private:
     void finishRemoval(uint64_t generation);
 
     SerialBackend backend_;
-    UpgradeLink link_;
-    UpgradeState state_;
-    ToolContext context_;
+    // The window's one converter.
+    ConverterUpgrade converter_;
+    UpgradeLink& link_;
+    UpgradeState& state_;
+    ToolContext& context_;
     std::shared_ptr<Guard> guard_;
     std::unique_ptr<LinkWorkers> workers_;
     std::unique_ptr<platform::HidBackend::Subscription> removals_;
