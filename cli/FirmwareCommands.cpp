@@ -52,9 +52,15 @@ const ConverterInfo* OpenChosenDevice(Session& session, FirmwareAccess& firmware
 class WatchedProgress : public UpgradeProgress {
 public:
     using UpgradeProgress::UpgradeProgress;
+    ~WatchedProgress() override { disarm(); }
+    // The upgrade has ended: this one is no longer watched (the others stay so).
+    void disarm() {
+        if (InterruptWatch* watch = InterruptWatch::Instance(); watch && armed_) watch->disarm(armed_);
+        armed_ = 0;
+    }
     void stepStarting(uint8_t command) override {
         InterruptWatch* watch = InterruptWatch::Instance();
-        if (!transferStarted() && watch) watch->arm([this] { return explanation(); });
+        if (!transferStarted() && watch) armed_ = watch->arm([this] { return explanation(); });
         UpgradeProgress::stepStarting(command);
     }
 
@@ -69,6 +75,9 @@ public:
         return std::string("korventa: the FPGA image is being written. Stopping now leaves it partly written: the "
                            "converter's FPGA may not start until an upgrade has completed.") + again;
     }
+
+private:
+    int armed_ = 0;  // the watch's id while armed
 };
 
 // What the converter holds after an upgrade that ended early, as far as the reports that
@@ -150,7 +159,7 @@ void RunUpgrade(Session& session) {
     const UpgradeResult result = firmware.upgrade(
         package, &progress, [watch] { return watch && watch->stopRequested(); },
         [&progress](const std::string& text) { progress.note(text); });
-    if (watch) watch->disarm();
+    progress.disarm();
     progress.finish();
     firmware.close();
 

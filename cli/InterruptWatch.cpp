@@ -46,14 +46,19 @@ InterruptWatch::~InterruptWatch() {
     thread_.join();
 }
 
-void InterruptWatch::arm(std::function<std::string()> explanation) {
+int InterruptWatch::arm(std::function<std::string()> explanation) {
     std::lock_guard lock(mutex_);
-    explanation_ = std::move(explanation);
-    presses_ = 0;
-    armed_ = true;
+    // A batch begins: the presses of an earlier one no longer count.
+    if (armed_.empty()) presses_ = 0;
+    const int id = nextId_++;
+    armed_[id] = std::move(explanation);
+    return id;
 }
 
-void InterruptWatch::disarm() { armed_ = false; }
+void InterruptWatch::disarm(int id) {
+    std::lock_guard lock(mutex_);
+    armed_.erase(id);
+}
 
 void InterruptWatch::watch() {
     const sigset_t set = WatchedSet();
@@ -64,22 +69,32 @@ void InterruptWatch::watch() {
 }
 
 void InterruptWatch::onInterrupt() {
-    if (!armed_) {
-        // As usual: the program ends by the signal.
-        std::fflush(stdout);
-        std::signal(SIGINT, SIG_DFL);
-        const sigset_t set = InterruptSet();
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-        std::raise(SIGINT);
-        return;
-    }
-    const int presses = ++presses_;
     std::string text;
-    if (presses == 1) {
+    bool whileArmed = false;
+    {
         std::lock_guard lock(mutex_);
-        text = explanation_ ? explanation_() : std::string();
-    } else if (presses == 2) {
-        text = "korventa: stopping before the next report.";
+        whileArmed = !armed_.empty();
+        if (whileArmed) {
+            const int presses = ++presses_;
+            if (presses == 1) {
+                for (const auto& [id, explanation] : armed_) {
+                    if (!explanation) continue;
+                    if (!text.empty()) text += '\n';
+                    text += explanation();
+                }
+            } else if (presses == 2) {
+                text = "korventa: stopping before the next report.";
+            }
+        }
     }
-    if (!text.empty()) std::fprintf(stderr, "\n%s\n", text.c_str());
+    if (whileArmed) {
+        if (!text.empty()) std::fprintf(stderr, "\n%s\n", text.c_str());
+        return;  // a third press changes nothing: every upgrade is stopping already
+    }
+    // As usual: the program ends by the signal.
+    std::fflush(stdout);
+    std::signal(SIGINT, SIG_DFL);
+    const sigset_t set = InterruptSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(SIGINT);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Ctrl-C while an upgrade writes into a converter. Outside that, Ctrl-C ends korventa as
-// usual. During it, the first Ctrl-C says what stopping at that point leaves behind and asks
-// for a second; the second asks the upgrade to stop before its next report.
+// Ctrl-C while upgrades write into converters. Outside them, Ctrl-C ends korventa as usual.
+// While any upgrade is armed, the first Ctrl-C says for each what stopping at that point
+// leaves behind and asks for a second, and from then on no new upgrade is to start; the
+// second asks every armed upgrade to stop before its next report. An upgrade that ends
+// disarms itself only: the others stay watched.
 //
 // SIGINT is taken by a thread of its own (sigtimedwait; SIGUSR1 ends it) and blocked everywhere else, so that
 // no read or write of the link is ever cut short by it. Install() must run before any other
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,11 +23,14 @@ public:
     // The installed watch, or null (the upgrade then runs without its Ctrl-C handling).
     static InterruptWatch* Instance();
 
-    // From now on a Ctrl-C is counted; `explanation` gives the text of the first one.
-    void arm(std::function<std::string()> explanation);
-    // Ctrl-C ends the program again.
-    void disarm();
-    // The second Ctrl-C came while armed.
+    // One upgrade is watched from now on; `explanation` gives its text for the first Ctrl-C.
+    // Returns the id to disarm it with. Any thread.
+    int arm(std::function<std::string()> explanation);
+    // That upgrade has ended. Once none is armed, Ctrl-C ends the program again.
+    void disarm(int id);
+    // The first Ctrl-C came while an upgrade was armed: no new upgrade is to start.
+    bool interrupted() const { return presses_.load() >= 1; }
+    // The second Ctrl-C came while an upgrade was armed.
     bool stopRequested() const { return presses_.load() >= 2; }
 
     ~InterruptWatch();
@@ -35,9 +41,9 @@ private:
     void onInterrupt();
 
     std::atomic<bool> quit_{false};
-    std::atomic<bool> armed_{false};
     std::atomic<int> presses_{0};
-    std::function<std::string()> explanation_;
-    std::mutex mutex_;
+    std::mutex mutex_;  // guards the armed upgrades
+    std::map<int, std::function<std::string()>> armed_;
+    int nextId_ = 1;
     std::thread thread_;
 };
