@@ -243,6 +243,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::string name = command.name;
         if (name == "list")
             sub->add_flag("--no-query", options.noQuery, "List without opening the converters");
+        if (name == "upgrade")
+            sub->add_option("--progress", options.progress, "json: one JSON object per event on stderr")
+                ->check(CLI::IsMember({"json"}));
         if (name == "load" || name == "check")
             sub->add_option("--model", options.model, "The file's model, KV4470 or KV6581 (for --all)");
         if (command.words) {

@@ -154,7 +154,10 @@ void RunUpgrade(Session& session) {
     std::fprintf(out, "Upgrading %s with %s: %zu image(s), %lld bytes\n", Session::Describe(*device).c_str(),
                  package.c_str(), summary.images.size(), static_cast<long long>(total));
     std::fflush(out);
-    WatchedProgress progress(out, terminal, total, static_cast<int>(summary.images.size()));
+    const int images = static_cast<int>(summary.images.size());
+    WatchedProgress progress = session.options().progress == "json"
+                                   ? WatchedProgress(stderr, {device->number, device->path}, total, images)
+                                   : WatchedProgress(out, terminal, total, images);
     InterruptWatch* watch = InterruptWatch::Instance();
     const UpgradeResult result = firmware.upgrade(
         package, &progress, [watch] { return watch && watch->stopRequested(); },

@@ -15,6 +15,7 @@ struct Options {
     bool all = false;                  // --all
     bool json = false;                 // --json
     bool noQuery = false;              // list --no-query
+    std::string progress;              // upgrade --progress=json: its events as JSON on stderr
     std::string model;                 // load, check --model MODEL: the file's model
     int jobs = 0;                      // -j N: converters served at once; 0: all
     std::vector<std::string> words;    // KEY..., KEY=VALUE..., TEXT, FILE, 1|2, MODEL

@@ -35,6 +35,12 @@ int TerminalColumns(std::FILE* out) {
 UpgradeProgress::UpgradeProgress(std::FILE* out, bool terminal, int64_t totalBytes, int images)
     : out_(out), terminal_(terminal), total_(totalBytes), images_(images) {}
 
+UpgradeProgress::UpgradeProgress(std::FILE* out, const progress_events::Converter& converter, int64_t totalBytes,
+                                 int images)
+    : out_(out), terminal_(false), total_(totalBytes), images_(images), json_(converter) {
+    progress_events::Write(out_, progress_events::Started(*json_, images_, total_));
+}
+
 const char* UpgradeProgress::StepName(uint8_t command) {
     namespace iap = flashlane::iap;
     switch (command) {
@@ -79,7 +85,9 @@ void UpgradeProgress::imageStarting(const flashlane::SingleFileInfo& record) {
     mcu_ = flashlane::KindOf(record) == flashlane::ImageKind::Mcu;
     imageName_ = flashlane::FieldText(record.name);
     step_ = 0;
-    if (!terminal_)
+    if (json_)
+        progress_events::Write(out_, progress_events::Image(*json_, record, image_, images_));
+    else if (!terminal_)
         std::fprintf(out_, "%s image %d/%d \"%s\": %d bytes\n", mcu_ ? "MCU" : "FPGA", image_, images_,
                      imageName_.c_str(), record.size);
 }
@@ -94,7 +102,9 @@ void UpgradeProgress::stepStarting(uint8_t command) {
     if (command == iap::kFpgaErase || command == iap::kFpgaBlock || command == iap::kFpgaFinish) touched_ = true;
     if (command == step_) return;  // the next block of the same data step
     step_ = command;
-    if (terminal_) {
+    if (json_) {
+        progress_events::Write(out_, progress_events::Step(*json_, command, StepName(command), image_));
+    } else if (terminal_) {
         draw(true);
     } else {
         std::fprintf(out_, "  %s\n", StepName(command));
@@ -104,17 +114,40 @@ void UpgradeProgress::stepStarting(uint8_t command) {
 
 void UpgradeProgress::blockAcknowledged(int bytes) {
     done_ += bytes;
+    if (json_) {
+        const int percent = total_ > 0 ? static_cast<int>(done_ * 100 / total_) : 0;
+        if (percent != percent_) progress_events::Write(out_, progress_events::Data(*json_, done_, total_, rate()));
+        percent_ = percent;
+        return;
+    }
     draw(false);
+}
+
+void UpgradeProgress::upgradeEnded(const flashlane::UpgradeOutcome& outcome) {
+    if (json_) progress_events::Write(out_, progress_events::Ended(*json_, outcome));
+}
+
+double UpgradeProgress::rate() const {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+    return elapsed > 0.2 && done_ > 0 ? done_ / elapsed : 0;
 }
 
 void UpgradeProgress::imageSkipped(const flashlane::SingleFileInfo& record) {
     skipped_ = true;
     done_ += std::max(0, record.size);
+    if (json_) {
+        progress_events::Write(out_, progress_events::Skipped(*json_, image_));
+        return;
+    }
     if (!terminal_) std::fprintf(out_, "  skipped: the MCU runs its loader, which takes no FPGA image\n");
     draw(true);
 }
 
 void UpgradeProgress::note(const std::string& text) {
+    if (json_) {
+        progress_events::Write(out_, progress_events::Note(*json_, text));
+        return;
+    }
     if (terminal_ && lineOpen_) std::fprintf(out_, "\n");
     lineOpen_ = false;
     std::fprintf(out_, "  %s\n", text.c_str());
@@ -126,11 +159,11 @@ void UpgradeProgress::draw(bool force) {
     const auto now = Clock::now();
     if (!force && now - drawn_ < std::chrono::milliseconds(100)) return;
     drawn_ = now;
-    const double elapsed = std::chrono::duration<double>(now - start_).count();
-    const double rate = elapsed > 0.2 && done_ > 0 ? done_ / elapsed : 0;
+    const double bytesPerSecond = rate();
     const double fraction = total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 0;
-    const double left = rate > 0 ? static_cast<double>(total_ - done_) / rate : 0;
-    std::fprintf(out_, "\r%s\033[K", BarLine(fraction, stepText(), rate, left, TerminalColumns(out_)).c_str());
+    const double left = bytesPerSecond > 0 ? static_cast<double>(total_ - done_) / bytesPerSecond : 0;
+    std::fprintf(out_, "\r%s\033[K",
+                 BarLine(fraction, stepText(), bytesPerSecond, left, TerminalColumns(out_)).c_str());
     std::fflush(out_);
     lineOpen_ = true;
 }

@@ -1,25 +1,31 @@
 #pragma once
 // How korventa shows a running upgrade. On a terminal: one line, redrawn with a carriage
 // return, with the step, the percentage of the package's data written, the rate and the time
-// left. Otherwise (a log, a pipe): one line per step, so that a log stays readable.
+// left. Otherwise (a log, a pipe): one line per step, so that a log stays readable, never a
+// carriage return. With --progress=json: one JSON object per event instead (ProgressEvents).
 
+#include "cli/ProgressEvents.h"
 #include "upgrade/core/UpgradeObserver.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 class UpgradeProgress : public flashlane::UpgradeObserver {
 public:
     // `totalBytes`: the data of every image of the package; `images`: their number.
     UpgradeProgress(std::FILE* out, bool terminal, int64_t totalBytes, int images);
+    // The JSON events of `converter` on `out` in place of the text.
+    UpgradeProgress(std::FILE* out, const progress_events::Converter& converter, int64_t totalBytes, int images);
 
     void imageStarting(const flashlane::SingleFileInfo& record) override;
     void stepStarting(uint8_t command) override;
     void blockAcknowledged(int bytes) override;
     void imageSkipped(const flashlane::SingleFileInfo& record) override;
+    void upgradeEnded(const flashlane::UpgradeOutcome& outcome) override;
 
     // A line of its own about the current image ("switched to its loader; ...").
     void note(const std::string& text);
@@ -51,6 +57,7 @@ public:
 private:
     void draw(bool force);
     std::string stepText() const;
+    double rate() const;
 
     std::FILE* out_;
     bool terminal_;
@@ -69,4 +76,6 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point drawn_;
     bool lineOpen_ = false;
+    std::optional<progress_events::Converter> json_;
+    int percent_ = -1;  // the last percentage a JSON event gave
 };

@@ -264,6 +264,44 @@ TEST(KorventaUpgrade, FailureInJsonWithTheToolsCode) {
     }
 }
 
+// --progress=json: every line of stderr is one event of the converter, from "started" to its
+// end with the end's code and cause, and nothing of it reaches stdout.
+TEST(KorventaUpgrade, ProgressAsOneJsonObjectPerEventOnStderr) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    const struct {
+        std::string simulate;
+        int status;
+        std::string last;  // the last event, without its path
+    } cases[] = {
+        {"kv4470:link=full", 0, R"({"event":"done","converter":1})"},
+        {"kv4470:badmagic=41@1", 9,
+         R"({"event":"failed","converter":1,"code":"0x0041","cause":"not-acknowledged","image":1,"left-in-loader":false})"},
+        {"kv4470:link=full:unplug=13", 10,
+         R"({"event":"failed","converter":1,"code":"0x0013","cause":"converter-gone","image":2,"left-in-loader":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.simulate);
+        const KorventaRun run = RunKorventa({"--simulate=" + c.simulate, "upgrade", "--progress=json", path});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_FALSE(Has(run.out, "{")) << run.out;
+        std::vector<json> events;
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("korventa: ")) continue;  // the error message of a failed upgrade
+            EXPECT_FALSE(Has(line, "\r"));
+            events.push_back(Json(line));
+        }
+        ASSERT_GE(events.size(), 3u) << run.err;
+        EXPECT_EQ(events.front()["event"], "started");
+        EXPECT_EQ(events.front()["bytes"], 2600);
+        json last = events.back();
+        EXPECT_EQ(last["path"], "/dev/hidraw3");
+        last.erase("path");
+        EXPECT_EQ(last, Json(c.last));
+        for (const json& event : events) EXPECT_EQ(event["converter"], 1);
+    }
+}
+
 TEST_F(InProcess, UpgradeWritesEveryImageThroughTheConvertersLoader) {
     const auto package = upgrade_cases::FaultPackage();
     const std::string path = fpk::Write(fpk::TempPath("through.fpk"), package);
