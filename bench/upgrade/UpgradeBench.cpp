@@ -10,6 +10,8 @@
 #include "bench/RunProgram.h"
 #include "simulator/LinkTiming.h"
 #include "simulator/LoaderSimulation.h"
+#include "upgrade/core/ConverterUpgrade.h"
+#include "upgrade/core/UpgradeProcedure.h"
 #include "upgrade/core/UpgradeTool.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <unistd.h>
 #include <fcntl.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -150,6 +153,61 @@ void BM_FpgaUpgrade(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_FpgaUpgrade)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// state.range(0) converters, each with its own 256 KiB FPGA image, on full-speed links, each
+// upgraded through its own ConverterUpgrade on a thread of its own. "vs_one" is the wall
+// time over that of one converter alone in the same run (the goal: at most 1.05).
+void BM_SideBySideFpgaUpgrade(benchmark::State& state) {
+    const size_t imageSize = 256 * 1024;
+    const int converters = static_cast<int>(state.range(0));
+    const std::string path = WritePackage(imageSize);
+    const auto runOnce = [&](int count) -> double {
+        sim::LoaderSimulation simulation;
+        sim::BootloaderSetup setup;
+        const sim::LinkTiming link = sim::FullSpeedLink();
+        setup.writeStall = link.writeStall;
+        setup.replyDelay = link.replyDelay;
+        std::vector<std::shared_ptr<sim::BootloaderDevice>> devices;
+        for (int i = 0; i < count; ++i) devices.push_back(simulation.addBootloader(setup));
+        std::vector<std::unique_ptr<flashlane::ConverterUpgrade>> upgrades;
+        const auto interfaces = simulation.backend().enumerate().value_or(std::vector<platform::HidInterfaceInfo>{});
+        for (const auto& info : interfaces) {
+            auto upgrade = std::make_unique<flashlane::ConverterUpgrade>(simulation.backend());
+            auto read = simulation.backend().open(info.path, platform::HidAccess::Read);
+            auto write = simulation.backend().open(info.path, platform::HidAccess::Write);
+            if (!read.handle || !write.handle) return -1;
+            upgrade->link().connect(std::move(read.handle), std::move(write.handle), info.interfacePath);
+            upgrades.push_back(std::move(upgrade));
+        }
+        const auto start = steady_clock::now();
+        std::vector<std::thread> threads;
+        for (auto& upgrade : upgrades)
+            threads.emplace_back([&upgrade, &path] { flashlane::OnUpgrade(upgrade->context(), path); });
+        for (auto& thread : threads) thread.join();
+        const double wall = duration<double, std::milli>(steady_clock::now() - start).count();
+        for (size_t i = 0; i < upgrades.size(); ++i)
+            if (upgrades[i]->state().outcome.end != flashlane::UpgradeEnd::Done || devices[i]->images().size() != 1)
+                return -1;
+        return wall;
+    };
+    SilencedStdout quiet;
+    double bestRatio = 0;
+    for (auto _ : state) {
+        const double one = runOnce(1);
+        const double wall = runOnce(converters);
+        if (one < 0 || wall < 0 || static_cast<int>(wall) == 0) {
+            state.SkipWithError("an upgrade did not succeed");
+            break;
+        }
+        state.SetIterationTime(wall / 1000.0);
+        const double ratio = wall / one;
+        if (bestRatio == 0 || ratio < bestRatio) bestRatio = ratio;
+        state.counters["one_ms"] = one;
+    }
+    state.counters["vs_one"] = bestRatio;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SideBySideFpgaUpgrade)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_KorventaFpgaUpgrade(benchmark::State& state) {
     const size_t imageSize = 256 * 1024;
