@@ -23,6 +23,7 @@ std::string Hex(uint32_t value, int digits) {
 // the selection failed (reported).
 const ConverterInfo* SelectDevice(Session& session, FirmwareAccess& firmware, std::vector<ConverterInfo>& devices) {
     if (session.options().upgradeTiming) firmware.setTiming(*session.options().upgradeTiming);
+    if (session.options().loaderWait) firmware.setLoaderWait(*session.options().loaderWait);
     if (!session.scan()) return nullptr;
     devices = session.access().converters();
     // Without -d: the one converter; a device in its loader only when no converter is there.

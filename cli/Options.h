@@ -4,6 +4,7 @@
 #include "simulator/Simulation.h"
 #include "upgrade/core/UpgradeTiming.h"
 
+#include <chrono>
 #include <optional>
 
 #include <string>
@@ -25,4 +26,7 @@ struct Options {
     // The upgrade's time limits when not the program's own: tests shorten them. No option
     // of the command line sets them.
     std::optional<flashlane::UpgradeTiming> upgradeTiming;
+    // How long the upgrade waits for a converter's loader after its switch, when not the
+    // program's own 10 s: tests shorten it. No option sets it.
+    std::optional<std::chrono::milliseconds> loaderWait;
 };

@@ -53,6 +53,7 @@ protected:
         timing.replyLimit = milliseconds(150);
         timing.slowReplyLimit = milliseconds(250);
         options.upgradeTiming = timing;
+        options.loaderWait = milliseconds(1000);
         simulation = std::make_unique<sim::Simulation>(options.simulation);
         ConverterAccess access(simulation->backend());
         ::testing::internal::CaptureStdout();
@@ -315,6 +316,19 @@ TEST_F(InProcess, UpgradeWritesEveryImageThroughTheConvertersLoader) {
     EXPECT_TRUE(images[1].mcu);
     EXPECT_TRUE(images[1].bytes == package.images[1].data);
     EXPECT_EQ(simulation->converters().at(0)->loader()->framesReceived(), 0);
+}
+
+// A loader that does not come back in time: the converter is gone (status 10) with korventa's
+// own reason and the step that could not be sent, and is left in its loader.
+TEST_F(InProcess, ALoaderThatDoesNotComeBackIsAConverterGone) {
+    const std::string path = fpk::Write(fpk::TempPath("late-loader.fpk"), upgrade_cases::FaultPackage());
+    const KorventaRun result = run({"--simulate=kv4470:restart=1500", "upgrade", path, "--json"});
+    EXPECT_EQ(result.status, 10) << result.err;
+    const json entry = Json(result.out)["converters"][0];
+    EXPECT_EQ(entry["code"], "0x0010");
+    EXPECT_EQ(entry["left-in-loader"], true);
+    EXPECT_TRUE(Has(entry["error"].get<std::string>(), "its loader did not appear within 1 s of the switch"))
+        << entry["error"];
 }
 
 // Eight images, five of them MCU images, on a full-speed link: after each switch, from the
