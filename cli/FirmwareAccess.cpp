@@ -40,12 +40,13 @@ bool FirmwareAccess::open(const std::string& path, OpenFailure& failure) {
     close();
     failure = OpenFailure{};
     const auto interfaces = backend_.enumerate();
-    std::string identity;
+    std::string identity, port;
     bool present = false;
     for (const auto& info : interfaces.value_or(std::vector<platform::HidInterfaceInfo>{}))
         if (info.path == path) {
             present = true;
             identity = info.interfacePath;
+            port = info.usbPort;
         }
     if (!present) return false;
     failure.found = true;
@@ -59,6 +60,7 @@ bool FirmwareAccess::open(const std::string& path, OpenFailure& failure) {
     }
     link_.setDevicePath(path);
     link_.connect(std::move(read.handle), std::move(write.handle), identity);
+    port_ = port;
     return true;
 }
 
@@ -97,14 +99,25 @@ bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& o
     link_.closeHandles();
     if (onSearch) onSearch("switched to its loader; waiting for the loader to appear");
     const auto deadline = std::chrono::steady_clock::now() + loaderWait_;
+    // The converter comes back on the USB port it left: a new device on another port is
+    // another converter's (restarting too, or just plugged in), never this one's loader.
+    const std::string port = port_;
+    std::string elsewhere;  // a new device seen on another port meanwhile
     for (;;) {
         std::vector<platform::HidInterfaceInfo> fresh;
         const auto interfaces = backend_.enumerate();
-        for (const auto& info : interfaces.value_or(std::vector<platform::HidInterfaceInfo>{}))
-            if (flashlane::IsAcceptedDevice(info.vendorId, info.productId) && !before_.count(info.interfacePath))
-                fresh.push_back(info);
-        // Another converter plugged in meanwhile would make two: which one is ours cannot be
-        // told, and writing the image into the wrong one is worse than stopping.
+        for (const auto& info : interfaces.value_or(std::vector<platform::HidInterfaceInfo>{})) {
+            if (!flashlane::IsAcceptedDevice(info.vendorId, info.productId) || before_.count(info.interfacePath))
+                continue;
+            if (!port.empty() && info.usbPort != port) {
+                if (elsewhere.empty()) elsewhere = info.usbPort.empty() ? info.path : "USB port " + info.usbPort;
+                continue;
+            }
+            fresh.push_back(info);
+        }
+        // Without the port (sysfs cannot say), another converter plugged in meanwhile would
+        // make two: which one is ours cannot be told, and writing the image into the wrong
+        // one is worse than stopping.
         if (fresh.size() > 1) {
             loaderProblem_ = "several new devices appeared after the switch to the loader; which one is the "
                              "converter's loader cannot be told";
@@ -118,9 +131,11 @@ bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& o
             return false;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            loaderProblem_ = "its loader did not appear within " +
+            loaderProblem_ = "its loader did not appear" + (port.empty() ? "" : " on USB port " + port) +
+                             " within " +
                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(loaderWait_).count()) +
                              " s of the switch";
+            if (!elsewhere.empty()) loaderProblem_ += " (a new device appeared on " + elsewhere + " instead)";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

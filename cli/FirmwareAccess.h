@@ -80,7 +80,8 @@ public:
 private:
     // After the switch to the loader: waits for one device the tool accepts that was not on
     // the bus before the upgrade and is not one that has been switched since (each MCU image
-    // restarts the device anew), and opens it.
+    // restarts the device anew), on the USB port the converter left when that is known, and
+    // opens it.
     bool findLoader(const std::function<void(const std::string&)>& onSearch);
     std::set<std::string> acceptedInterfaces();
 
@@ -92,5 +93,6 @@ private:
     flashlane::ToolContext& context_;
     std::set<std::string> before_;  // accepted interfaces before the upgrade, and each one switched since
     std::string loaderProblem_;
+    std::string port_;  // the USB port of the device opened last; empty when sysfs cannot say
     std::chrono::milliseconds loaderWait_{10000};
 };

@@ -327,7 +327,7 @@ TEST_F(InProcess, ALoaderThatDoesNotComeBackIsAConverterGone) {
     const json entry = Json(result.out)["converters"][0];
     EXPECT_EQ(entry["code"], "0x0010");
     EXPECT_EQ(entry["left-in-loader"], true);
-    EXPECT_TRUE(Has(entry["error"].get<std::string>(), "its loader did not appear within 1 s of the switch"))
+    EXPECT_TRUE(Has(entry["error"].get<std::string>(), "its loader did not appear on USB port 1-1 within 1 s of the switch"))
         << entry["error"];
 }
 

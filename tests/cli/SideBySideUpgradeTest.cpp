@@ -67,3 +67,43 @@ TEST(SideBySideUpgrade, EachConverterGetsItsOwnImageAndItsOwnOutcome) {
     EXPECT_EQ(results[1].mcuBefore->text(), "V3.1");
     EXPECT_TRUE(devices[1]->loader()->images().empty());
 }
+
+// While the converter restarts into its loader another converter is plugged in on another
+// USB port: the loader is the new device on the port the converter left, and the other one
+// is sent nothing.
+TEST(SideBySideUpgrade, TheLoaderIsFoundAgainOnItsOwnUsbPort) {
+    platform::SetTraceEnabled(false);
+    sim::Simulation simulation;
+    sim::DeviceSetup setup;
+    setup.model = "kv4470";
+    setup.link = sim::FullSpeedLink();
+    setup.usbPort = "1-1.3";
+    setup.loader.restartDelay = std::chrono::milliseconds(300);
+    const auto converter = simulation.addConverter(setup);
+    const auto paths = ConverterPaths(simulation.backend());
+    ASSERT_EQ(paths.size(), 1u);
+    const std::vector<uint8_t> image = fpk::Pattern(1500, 3);
+    const std::string package = fpk::Write(fpk::TempPath("port.fpk"), {.images = {{"Mcu_app", 2, {}, 0, image}}});
+
+    UpgradeResult result;
+    std::thread upgrade([&] {
+        FirmwareAccess firmware(simulation.backend());
+        OpenFailure failure;
+        ASSERT_TRUE(firmware.open(paths[0], failure));
+        result = firmware.upgrade(package, nullptr, nullptr, nullptr);
+    });
+    // Once the converter has left the bus, another one arrives elsewhere.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ConverterPaths(simulation.backend()).empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sim::DeviceSetup other = setup;
+    other.usbPort = "1-1.4";
+    const auto stranger = simulation.addConverter(other);
+    upgrade.join();
+
+    EXPECT_EQ(result.end, UpgradeEnd::Done) << result.reason;
+    const auto received = converter->loader()->images();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, image);
+    EXPECT_EQ(stranger->loader()->framesReceived(), 0);
+}
