@@ -79,6 +79,8 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
             setup.firmware = {static_cast<uint8_t>(hi), static_cast<uint8_t>(lo)};
         } else if (key == "input" && ParseNumber(value, number, 0, 255)) {
             setup.input = static_cast<uint8_t>(number);
+        } else if (key == "signal" && (value == "on" || value == "off")) {
+            setup.signal = value == "on";
         } else if (key == "name") {
             // The command line is UTF-8; the device holds its name in the programs' code page.
             setup.name = platform::ToAnsiCodePage(platform::FromUtf8(value));
@@ -107,6 +109,10 @@ std::optional<DeviceSetup> ParseDeviceSetup(const std::string& text, std::string
             error = "unknown or malformed device option '" + field + "'";
             return std::nullopt;
         }
+    }
+    if (!setup.signal && (setup.input || setup.hdmiInput || setup.avInput)) {
+        error = "signal=off leaves the input without a format: give it or input=, hdmi=, av=";
+        return std::nullopt;
     }
     if (!loaderOptions.empty()) {
         const auto loader = ParseBootloaderOptions(loaderOptions, error);
@@ -145,6 +151,8 @@ std::string SimulationHelp() {
            "                        Options: fw=HI.LO (firmware bytes, e.g. fw=12.44),\n"
            "                        input=CODE (format code of the input signal, 0..255;\n"
            "                        default: the model's code of a 1080p60 signal),\n"
+           "                        signal=on|off (off: nothing at the input, the status\n"
+           "                        page shows \"No Signal\"),\n"
            "                        name=TEXT (kept in the Windows-1252 code page),\n"
            "                        dip=pc|off (DIP switches at PC control or not),\n"
            "                        port=PORT (its USB port, e.g. 1-1.3; default 1-N, N its\n"
@@ -205,6 +213,13 @@ uint8_t Simulation::DefaultInputFormat(uint16_t model) {
     }
 }
 
+uint8_t Simulation::NoSignalInputFormat(uint16_t model) {
+    switch (model) {
+    case kModelKV6581: return 255;  // at either input
+    default: return 0;
+    }
+}
+
 std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& setup,
                                                         const std::vector<std::string>& reservedPorts) {
     auto device = MakeConverter(setup.model);
@@ -224,11 +239,17 @@ std::shared_ptr<ConverterDevice> Simulation::addConverter(const DeviceSetup& set
                          setup.model.c_str());
     }
     if (setup.input) device->setInputFormat(*setup.input);
+    const uint8_t noSignal = NoSignalInputFormat(device->model());
+    if (!setup.signal) device->setInputFormat(noSignal);
     if (setup.name) device->setName(*setup.name);
     device->setLinkTiming(setup.link);
     device->setPcControl(setup.pcControl);
     device->setFaults(setup.faults);
     if (auto kv6581 = std::dynamic_pointer_cast<KV6581Device>(device)) {
+        if (!setup.signal) {
+            kv6581->setHdmiInputFormat(noSignal);
+            kv6581->setAvInputFormat(noSignal);
+        }
         if (setup.hdmiInput) kv6581->setHdmiInputFormat(*setup.hdmiInput);
         if (setup.avInput) kv6581->setAvInputFormat(*setup.avInput);
     }

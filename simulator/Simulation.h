@@ -18,6 +18,7 @@ struct DeviceSetup {
     std::string model;  // "kv4470", "kv6581", "kv6580"
     std::optional<std::pair<uint8_t, uint8_t>> firmware;
     std::optional<uint8_t> input;  // the input format code; unset: a 1080p60 signal
+    bool signal = true;            // false: nothing at the input (signal=off)
     std::optional<std::string> name;  // the bytes the device holds (the programs' code page)
     bool pcControl = true;
     LinkTiming link;  // what the USB link adds to every report
@@ -73,6 +74,8 @@ public:
     // The input format code of a 1080p60 signal in the model's codes: what a converter sees
     // unless its setup says otherwise.
     static uint8_t DefaultInputFormat(uint16_t model);
+    // The code the model reports when nothing is connected to its input.
+    static uint8_t NoSignalInputFormat(uint16_t model);
 private:
     std::shared_ptr<ConverterDevice> addConverter(const DeviceSetup& setup, const std::vector<std::string>& reservedPorts);
 

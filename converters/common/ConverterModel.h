@@ -56,6 +56,13 @@ std::span<uint8_t> RecordBytes(Record& record) {
     return {reinterpret_cast<uint8_t*>(&record), sizeof(Record)};
 }
 
+// The signal at a converter's input as its status page reads it: the format code the device
+// reports and whether that code is a format (the page shows one) or no signal.
+struct InputReading {
+    uint8_t code = 0;
+    bool signal = false;
+};
+
 struct ConverterModel {
     uint16_t versionNumber;  // HID release number of the model's interface
     const char* name;        // "KV4470": device buttons, the name shown for an unnamed device
@@ -93,4 +100,6 @@ struct ConverterModel {
     // Whether the DIP switches are at "Controls-PC", for a model whose record reports them;
     // null for a model that is asked by the name check instead.
     bool (*dipAtPcControl)(ConverterState& state) = nullptr;
+    // The input as the record reports it (the record's bytes, as `record` gives them).
+    InputReading (*input)(std::span<const uint8_t> record) = nullptr;
 };

@@ -40,6 +40,11 @@ std::string Firmware(ConverterState& state) {
     return FirmwareText(s.firmwareHi, s.firmwareLo);
 }
 
+InputReading Input(std::span<const uint8_t> record) {
+    const uint8_t code = record[offsetof(KV4470Status, inputFormat)];
+    return {code, KV4470InputHasSignal(code)};
+}
+
 }  // namespace
 
 const char* const kKV4470SettingsFile = "userSettings_kv4470.ini";
@@ -92,4 +97,5 @@ const ConverterModel kKV4470Model{
     .firmwareField = offsetof(KV4470Status, firmwareLo),
     .firmwareText = Firmware,
     .readOuts = KV4470ReadOuts,
+    .input = Input,
 };

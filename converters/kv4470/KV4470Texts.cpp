@@ -50,6 +50,12 @@ const char* KV4470InputFormatText(uint8_t code) {
     return kNoSignal;
 }
 
+bool KV4470InputHasSignal(uint8_t code) {
+    for (const InputFormat& format : kInputFormats)
+        if (format.code == code) return true;
+    return false;
+}
+
 std::span<const char* const> KV4470OutputFormatEntries(uint8_t firmwareLo) {
     if (KV4470IndexedFormats(firmwareLo)) return kIndexedOutputFormats;
     return kPlainOutputFormats;

@@ -9,6 +9,8 @@
 
 // The SDI input format of a code; "No Signal" for a code without a format.
 const char* KV4470InputFormatText(uint8_t code);
+// Whether the code is a format of the table above rather than "No Signal".
+bool KV4470InputHasSignal(uint8_t code);
 
 // The output format list in force: 23 rows from firmware 44 on, else 16.
 std::span<const char* const> KV4470OutputFormatEntries(uint8_t firmwareLo);

@@ -18,6 +18,11 @@ std::string Firmware(ConverterState& state) {
 // The KV6580 reports its DIP switches in its record (1: not at "Controls-PC").
 bool DipAtPcControl(ConverterState& state) { return KV6580Record(state).dipState != 1; }
 
+InputReading Input(std::span<const uint8_t> record) {
+    const uint8_t code = record[offsetof(KV6580Status, inputStatus)];
+    return {code, KV6580InputHasSignal(code)};
+}
+
 }  // namespace
 
 std::vector<ReadOut> KV6580ReadOuts(ConverterState& state) {
@@ -41,4 +46,5 @@ const ConverterModel kKV6580Model{
     .firmwareText = Firmware,
     .readOuts = KV6580ReadOuts,
     .dipAtPcControl = DipAtPcControl,
+    .input = Input,
 };

@@ -20,3 +20,5 @@ const char* KV6580InputStatusText(uint8_t code) {
     if (code >= 1 && code <= kInputStatusTexts.size()) return kInputStatusTexts[code - 1u];
     return "No Signal";
 }
+
+bool KV6580InputHasSignal(uint8_t code) { return code >= 1 && code <= kInputStatusTexts.size(); }

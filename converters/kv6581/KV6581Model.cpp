@@ -31,6 +31,11 @@ std::string Firmware(ConverterState& state) {
     return FirmwareText(s.firmwareHi, s.firmwareLo);
 }
 
+InputReading Input(std::span<const uint8_t> record) {
+    const uint8_t code = record[offsetof(KV6581Status, inputFormat)];
+    return {code, KV6581InputHasSignal(record[offsetof(KV6581Status, sdiOutputSource)], code)};
+}
+
 // Output format code, SDI output source, SDI audio source, overlays, vertical and horizontal
 // margin, image flip, freeze.
 ApplyAllBytes ApplyAllFromRecord(ConverterState& state) {
@@ -86,4 +91,5 @@ const ConverterModel kKV6581Model{
     .firmwareField = offsetof(KV6581Status, firmwareLo),
     .firmwareText = Firmware,
     .readOuts = KV6581ReadOuts,
+    .input = Input,
 };

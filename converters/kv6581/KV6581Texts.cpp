@@ -50,6 +50,11 @@ const char* KV6581InputFormatText(uint8_t sdiOutputSource, uint8_t inputFormat) 
     return inputFormat == kHdmiNoSignal ? "No Signal" : "No Singal";
 }
 
+bool KV6581InputHasSignal(uint8_t sdiOutputSource, uint8_t inputFormat) {
+    if (sdiOutputSource != 0) return inputFormat < kAvInputs.size();
+    return inputFormat >= kFirstHdmiInput && inputFormat < kFirstHdmiInput + kHdmiInputs.size();
+}
+
 const char* KV6581OutputFormatText(uint8_t firmwareLo, uint8_t outputFormat) {
     if (KV6581IndexedFormats(firmwareLo))
         return outputFormat < kKV6581OutputFormats.size() ? kKV6581OutputFormats[outputFormat] : "No Signal";

@@ -20,6 +20,8 @@ extern const std::array<const char*, 2> kKV6581FreezeEntries;
 // when `sdiOutputSource` is not 0 ("PAL" .. "PAL-60", else "No Signal"); the HDMI table when
 // it is 0 ("480i60" .. "1080p60" for 47..64, "No Signal" for 255, "No Singal" for any other).
 const char* KV6581InputFormatText(uint8_t sdiOutputSource, uint8_t inputFormat);
+// Whether that input shows a format: "No Signal" and "No Singal" both mean none.
+bool KV6581InputHasSignal(uint8_t sdiOutputSource, uint8_t inputFormat);
 
 // Output Source Format: the row's text in the 24-row list from firmware 17 on, else in the
 // 16-row list as the status page writes it (some texts end in a blank); "No Signal" for a

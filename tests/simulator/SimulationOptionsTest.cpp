@@ -96,6 +96,32 @@ TEST(SimulationOptions, InputIsASignalByDefaultAndCanBeChosen) {
     EXPECT_EQ(InputCodeOf(*c[4]), 0);
 }
 
+// signal=off: each model reports its own code for nothing at the input; the KV6581 at both
+// of its inputs, whichever feeds the output.
+TEST(SimulationOptions, SignalOffLeavesEveryInputWithoutAFormat) {
+    std::string error;
+    const auto options =
+        sim::ParseSimulationArguments({"prog", "--simulate=kv4470:signal=off,kv6581:signal=off,kv6580:signal=off,"
+                                               "kv4470:signal=on"},
+                                      error);
+    ASSERT_TRUE(options) << error;
+    sim::Simulation simulation(*options);
+    const auto& c = simulation.converters();
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(InputCodeOf(*c[0]), 0);
+    EXPECT_EQ(InputCodeOf(*c[1]), 255);
+    EXPECT_EQ(InputCodeOf(*c[2]), 0);
+    EXPECT_EQ(InputCodeOf(*c[3]), 31);
+    // The AV input has nothing either.
+    const auto avSource = c[1]->onOutputReport(BuildExtCommandFrame(0x82, 1).bytes);
+    ASSERT_EQ(avSource.size(), 1u);
+    EXPECT_EQ(avSource[0].bytes[22], 255);
+
+    for (const char* arg : {"--simulate=kv4470:signal=off:input=31", "--simulate=kv6581:hdmi=60:signal=off",
+                            "--simulate=kv4470:signal", "--simulate=kv4470:signal=none"})
+        EXPECT_FALSE(sim::ParseSimulationArguments({"prog", arg}, error)) << arg;
+}
+
 // link=full: a report takes 10 ms to go out and its reply 1 ms to come back.
 TEST(SimulationOptions, FullSpeedLinkTakesItsTime) {
     std::string error;
@@ -176,7 +202,7 @@ TEST(SimulationOptions, SilentConverterAnswersNothingItsLoaderIncluded) {
 
 TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
     const std::string help = sim::SimulationHelp();
-    for (const char* option : {"fw=", "input=", "name=", "dip=", "link=", "silent", "late=", "badmagic", "stall=",
+    for (const char* option : {"fw=", "input=", "signal=", "name=", "dip=", "link=", "silent", "late=", "badmagic", "stall=",
                                "unplug-after=", "denied"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
