@@ -1,10 +1,11 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -86,61 +87,6 @@ FileText ReadProfileText(const std::filesystem::path& path) {
 
 ProfileWriteResult Failure(std::string error) { return {false, std::move(error)}; }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes the text to a new file beside the target, flushes it to disk and renames it over the
-// target. On failure the new file is removed and the target is untouched.
-ProfileWriteResult ReplaceFile(const std::filesystem::path& target, std::string_view text, const struct stat* old) {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        // Appended piece by piece: gcc 12 at -O3 takes "." + a temporary string for an
-        // overlapping copy and warns.
-        std::string name(1, '.');
-        name.append(target.filename().string()).append(1, '.').append(std::to_string(::getpid()));
-        name.append(1, '.').append(std::to_string(counter++)).append(".tmp");
-        temporary = directory / name;
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) return Failure(ErrorText(errno));
-    }
-    FileDescriptor file(fd);
-    const auto fail = [&](int error) {
-        ::unlink(temporary.c_str());
-        return Failure(ErrorText(error));
-    };
-
-    if (old) {
-        // Only root can give the file back to its owner; for anyone else the owner is already right.
-        if (::geteuid() == 0) (void)::fchown(file.get(), old->st_uid, old->st_gid);
-        if (::fchmod(file.get(), old->st_mode & 07777) != 0) return fail(errno);
-    }
-    if (!WriteAll(file.get(), text)) return fail(errno);
-    if (::fsync(file.get()) != 0) return fail(errno);
-    if (file.close() != 0) return fail(errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
-
-    // The rename itself reaches the disk with the directory. The file is already in place, and
-    // some file systems cannot flush a directory, so a failure here does not fail the save.
-    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-    return {true, {}};
-}
-
 // A link is followed only when every link on the way and the file at its end belong to the
 // user running the program: anyone may plant a link in a directory they can write, and a
 // program run as root would otherwise rewrite whatever file it names. A link that leads to no
@@ -220,7 +166,9 @@ ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<cons
             return Failure("cannot write key \"" + edit.key + "\" of section \"" + edit.section + "\"");
         }
     }
-    return ReplaceFile(target, profile.text(), exists ? &old.info : nullptr);
+    std::string error;
+    if (!ReplaceFileAtomically(target, profile.text(), exists ? &old.info : nullptr, error)) return Failure(error);
+    return {true, {}};
 }
 
 }  // namespace platform
