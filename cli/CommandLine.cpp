@@ -3,6 +3,7 @@
 #include "cli/ClosestWord.h"
 #include "cli/ExitStatus.h"
 #include "cli/UsageError.h"
+#include "cli/MonitoringOptions.h"
 #include "platform/Version.h"
 
 #include <CLI/CLI.hpp>
@@ -107,6 +108,9 @@ constexpr Command kCommands[] = {
      "The firmware package (.fpk)"},
     {"inspect", "Show what a firmware package holds, if it is accepted.", false, false, false, "PACKAGE", 1, 1,
      "The firmware package (.fpk)"},
+    {"monitor", "A monitoring check of the rack: OK, WARNING, CRITICAL or UNKNOWN.", true, true, nullptr, 0, 0,
+     nullptr},
+    {"metrics", "The rack's state as Prometheus metrics.", false, false, nullptr, 0, 0, nullptr},
 };
 
 const char* const kExitStatusHelp =
@@ -248,6 +252,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 ->check(CLI::IsMember({"json"}));
         if (name == "load" || name == "check")
             sub->add_option("--model", options.model, "The file's model, KV4470 or KV6581 (for --all)");
+        AddMonitoringOptions(*sub, command.name, options);
         if (command.words) {
             CLI::Option* words = sub->add_option(command.words, options.words, command.wordsHelp);
             if (command.maxWords >= 0)

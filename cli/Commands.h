@@ -17,6 +17,9 @@ void RunCheck(Session& session);
 void RunVersions(Session& session);
 void RunUpgrade(Session& session);
 void RunInspect(Session& session);
+// Commands with output and exit statuses of their own (a monitoring system's conventions).
+int RunMonitor(Session& session);
+int RunMetrics(Session& session);
 
 // Runs the command of the options; returns the exit status.
 int RunCommand(ConverterAccess& access, const Options& options);

@@ -20,6 +20,9 @@ struct Options {
     std::string model;                 // load, check --model MODEL: the file's model
     int jobs = 0;                      // -j N: converters served at once; 0: all
     std::vector<std::string> words;    // KEY..., KEY=VALUE..., TEXT, FILE, 1|2, MODEL
+    std::vector<std::string> files;    // monitor, metrics: --file SETTINGS, at most one per model
+    std::optional<int> expectCount;    // monitor --expect-count N
+    std::string textfileDir;           // metrics --textfile DIR
     sim::SimulationOptions simulation;  // its logFile (--sim-log) is moved to traceFile
     std::string traceFile;              // --trace FILE, or --sim-log FILE in a simulated run
     std::string replayFile;             // --replay FILE

@@ -1,6 +1,7 @@
 #pragma once
 // A mistake on the command line, said as every other error of korventa is: one line on
-// standard error and, with --json, the one JSON document on standard output (status 2).
+// standard error and, with --json, the one JSON document on standard output (status 2; for
+// monitor 3, UNKNOWN, with its status line on standard output).
 
 #include <string>
 

@@ -1,0 +1,62 @@
+#include "cli/RackReading.h"
+
+#include <chrono>
+#include <cstring>
+
+std::optional<SettingsFiles> ReadSettingsFiles(const std::vector<std::string>& files, std::string& error) {
+    SettingsFiles byModel;
+    for (const std::string& file : files) {
+        std::string reason;
+        const auto model = ConverterAccess::SettingsFileModel(file, reason);
+        if (!model) {
+            error = "cannot read " + file + " as a settings file: " + reason;
+            return std::nullopt;
+        }
+        const auto [at, added] = byModel.emplace(*model, file);
+        if (!added) {
+            error = at->second + " and " + file + " both hold " + ConverterAccess::ModelNameOf(*model) +
+                    " settings: give one file per model";
+            return std::nullopt;
+        }
+    }
+    return byModel;
+}
+
+ConverterReading ReadConverter(Session& session, const ConverterInfo& converter, const SettingsFiles& files) {
+    ConverterReading reading;
+    reading.converter = converter;
+    nlohmann::json entry = Session::Entry(converter);
+    const auto start = std::chrono::steady_clock::now();
+    const ExitStatus opened = session.openAndRead(converter, entry);
+    reading.exchangeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (opened != ExitStatus::Done) {
+        reading.outcome = opened == ExitStatus::NoAnswer   ? ReadingOutcome::Silent
+                          : opened == ExitStatus::CannotOpen ? ReadingOutcome::CannotOpen
+                                                             : ReadingOutcome::Gone;
+        const auto& document = session.document();
+        if (document.contains("converters") && !document["converters"].empty())
+            reading.error = document["converters"].back().value("error", "");
+        return reading;
+    }
+    ConverterAccess& access = session.access();
+    reading.outcome = ReadingOutcome::Read;
+    reading.name = access.name();
+    reading.firmware = access.firmwareText();
+    reading.input = access.input().value_or(InputReading{});
+    for (const ReadOut& r : access.readOuts()) {
+        if (std::strcmp(r.key, "input") != 0) continue;
+        reading.inputLabel = r.label;
+        reading.inputText = TrimTrailingBlanks(r.text);
+    }
+    const auto file = files.find(converter.model);
+    if (file != files.end()) {
+        reading.file = file->second;
+        SettingsDrift drift = CompareWithFile(access, file->second);
+        if (drift.read.ok)
+            reading.drift = std::move(drift.differences);
+        else
+            reading.fileError = drift.read.reason;
+    }
+    access.close();
+    return reading;
+}
