@@ -12,6 +12,7 @@ packages=(
   scdoc dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
   bash-completion
   debhelper debootstrap binutils
+  prometheus-node-exporter prometheus
 )
 missing=()
 for p in "${packages[@]}"; do
