@@ -118,7 +118,8 @@ const char* const kExitStatusHelp =
     "3 no such converter; 4 converter cannot be opened; 5 converter does not answer;\n"
     "6 converter refuses settings (DIP switches); 7 file error; 8 package refused;\n"
     "9 upgrade step failed; 10 converter gone during the upgrade; 11 upgrade stopped\n"
-    "(Ctrl-C twice). The worst status wins.\n";
+    "(Ctrl-C twice). The worst status wins.\n"
+    "monitor: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (a usage error too).\n";
 
 // The options every command takes, in short; `korventa help simulate` says the rest.
 const char* const kGlobalOptionsHelp =
@@ -232,7 +233,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (named != std::end(kCommands) && &command != &*named) continue;
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         sub->footer(kCommandFooter);
-        sub->add_flag("--json", options.json, "One JSON document on stdout");
+        if (std::string(command.name) != "metrics")  // its output has a format of its own
+            sub->add_flag("--json", options.json, "One JSON document on stdout");
         if (command.devices)
             sub->add_option("-d,--device", options.devices,
                             "Number in 'list', path, model or custom name")

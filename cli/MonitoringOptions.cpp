@@ -4,18 +4,22 @@
 
 void AddMonitoringOptions(CLI::App& sub, const std::string& command, Options& options) {
     if (command != "monitor" && command != "metrics") return;
-    sub.add_option("--file", options.files,
-                   "Settings file to compare the converters of its model with (one per model, any number)")
+    sub.add_option("--file", options.files, "Settings file the converters of its model must match")
         ->allow_extra_args(false)
         ->type_name("SETTINGS");
     if (command == "monitor") {
-        sub.add_option("--expect-count", options.expectCount,
-                       "How many converters the rack holds: fewer is CRITICAL, more is WARNING")
-            ->check(CLI::Range(0, 1000))
+        const CLI::Validator count(
+            [](std::string& text) -> std::string {
+                const bool digits = !text.empty() && text.size() <= 4 &&
+                                    text.find_first_not_of("0123456789") == std::string::npos;
+                return digits && std::stoi(text) <= 1000 ? "" : "a number from 0 to 1000, not '" + text + "'";
+            },
+            "", "count");
+        sub.add_option("--expect-count", options.expectCount, "Converters the rack holds (fewer: CRITICAL)")
+            ->check(count)
             ->type_name("N");
     } else {
-        sub.add_option("--textfile", options.textfileDir,
-                       "Write DIR/korventa.prom whole (for node_exporter's textfile collector) instead of stdout")
+        sub.add_option("--textfile", options.textfileDir, "Write DIR/korventa.prom whole, for node_exporter")
             ->type_name("DIR");
     }
 }

@@ -7,11 +7,19 @@ std::optional<SettingsFiles> ReadSettingsFiles(const std::vector<std::string>& f
     SettingsFiles byModel;
     for (const std::string& file : files) {
         std::string reason;
-        const auto model = ConverterAccess::SettingsFileModel(file, reason);
-        if (!model) {
+        const auto models = ConverterAccess::SettingsFileModels(file, reason);
+        if (!models) {
             error = "cannot read " + file + " as a settings file: " + reason;
             return std::nullopt;
         }
+        // The file's model is the one whose own keys it holds: keys the models share say nothing.
+        if (models->named.size() != 1) {
+            error = file + (models->takers.empty()   ? " holds none of the keys of a settings file"
+                            : models->named.empty() ? " holds only keys that the models' settings files share"
+                                                    : " holds the settings of more than one model");
+            return std::nullopt;
+        }
+        const auto model = std::optional<uint16_t>(models->named.front());
         const auto [at, added] = byModel.emplace(*model, file);
         if (!added) {
             error = at->second + " and " + file + " both hold " + ConverterAccess::ModelNameOf(*model) +

@@ -81,7 +81,7 @@ TEST(KorventaMonitor, RackStatesGiveTheirExitStatusAndStatusLine) {
         // Usage errors are UNKNOWN, never CRITICAL.
         {{"--simulate", "monitor", "--bogus"}, 3, "KORVENTA UNKNOWN - usage: The following argument was not expected: --bogus"},
         {{"--simulate", "monitor", "-d", "1", "--all"}, 3, "KORVENTA UNKNOWN - usage: give either -d or --all, not both"},
-        {{"--simulate", "monitor", "--expect-count", "-1"}, 3, "KORVENTA UNKNOWN - usage: --expect-count: Value -1 not in range 0 to 1000"},
+        {{"--simulate", "monitor", "--expect-count", "-1"}, 3, "KORVENTA UNKNOWN - usage: --expect-count: a number from 0 to 1000, not '-1'"},
         {{"--simulate=kv4470:nonsense", "monitor"}, 3, "KORVENTA UNKNOWN - usage: unknown or malformed device option 'nonsense'"},
         {{"--simulate=kv4470,kv4470", "monitor", "-d", "kv4470"},
          3,
