@@ -96,7 +96,7 @@ int RunMetrics(Session& session) {
     }
     const std::vector<ConverterInfo> scanned = access.converters();
     std::vector<ConverterReading> readings;
-    for (const ConverterInfo& c : scanned) readings.push_back(ReadConverter(session, c, *files));
+    for (const ConverterInfo& c : scanned) readings.push_back(ReadConverter(access, c, *files));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string text = Exposition(readings, seconds);
 

@@ -190,7 +190,7 @@ int RunMonitor(Session& session) {
     std::vector<Problem> converterProblems;
     nlohmann::json entries = nlohmann::json::array();
     for (const ConverterInfo* c : chosen) {
-        const ConverterReading reading = ReadConverter(session, *c, *files);
+        const ConverterReading reading = ReadConverter(access, *c, *files);
         const MonitorState judged = Judge(reading, counts, converterProblems);
         state = WorseState(state, judged);
         entries.push_back(ReadingEntry(reading, judged));

@@ -30,27 +30,30 @@ std::optional<SettingsFiles> ReadSettingsFiles(const std::vector<std::string>& f
     return byModel;
 }
 
-ConverterReading ReadConverter(Session& session, const ConverterInfo& converter, const SettingsFiles& files) {
+ConverterReading ReadConverter(ConverterAccess& access, const ConverterInfo& converter, const SettingsFiles& files) {
     ConverterReading reading;
     reading.converter = converter;
-    nlohmann::json entry = Session::Entry(converter);
     const auto start = std::chrono::steady_clock::now();
-    const ExitStatus opened = session.openAndRead(converter, entry);
+    OpenFailure failure;
+    const bool opened = access.open(converter.number, failure);
+    const bool answered = opened && access.refresh();
     reading.exchangeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (opened != ExitStatus::Done) {
-        reading.outcome = opened == ExitStatus::NoAnswer   ? ReadingOutcome::Silent
-                          : opened == ExitStatus::CannotOpen ? ReadingOutcome::CannotOpen
-                                                             : ReadingOutcome::Gone;
-        const auto& document = session.document();
-        if (document.contains("converters") && !document["converters"].empty())
-            reading.error = document["converters"].back().value("error", "");
+    if (!answered) {
+        if (opened) {
+            reading.outcome = ReadingOutcome::Silent;
+            reading.error = "the converter does not answer";
+        } else {
+            reading.outcome = failure.found ? ReadingOutcome::CannotOpen : ReadingOutcome::Gone;
+            reading.error = "the converter " + Session::OpenFailureText(failure);
+        }
+        access.close();
         return reading;
     }
-    ConverterAccess& access = session.access();
     reading.outcome = ReadingOutcome::Read;
     reading.name = access.name();
     reading.firmware = access.firmwareText();
     reading.input = access.input().value_or(InputReading{});
+    reading.record.assign(access.record(), access.record() + access.recordSize());
     for (const ReadOut& r : access.readOuts()) {
         if (std::strcmp(r.key, "input") != 0) continue;
         reading.inputLabel = r.label;

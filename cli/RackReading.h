@@ -28,6 +28,7 @@ struct ConverterReading {
     InputReading input;
     std::string inputLabel;  // "SDI Input Status"
     std::string inputText;   // "No Signal", trailing blanks trimmed
+    std::vector<uint8_t> record;  // the state record as read, for the settings' rows
     // Against the settings file of its model, when one was given.
     std::optional<std::string> file;
     std::vector<SettingDifference> drift;
@@ -42,6 +43,7 @@ using SettingsFiles = std::map<uint16_t, std::string>;
 // settings file, or two are of the same model.
 std::optional<SettingsFiles> ReadSettingsFiles(const std::vector<std::string>& files, std::string& error);
 
-// Opens and reads the converter through the session (a failure is reported as every command
-// reports it) and compares it with the file of its model.
-ConverterReading ReadConverter(Session& session, const ConverterInfo& converter, const SettingsFiles& files);
+// Opens the converter, reads its state (one exchange) and compares it with the file of its
+// model. A failure is a reading too, reported by the caller in its own way: a watch says once
+// that a converter went silent, not at every read.
+ConverterReading ReadConverter(ConverterAccess& access, const ConverterInfo& converter, const SettingsFiles& files);
