@@ -111,6 +111,7 @@ constexpr Command kCommands[] = {
     {"monitor", "A monitoring check of the rack: OK, WARNING, CRITICAL or UNKNOWN.", true, true, nullptr, 0, 0,
      nullptr},
     {"metrics", "The rack's state as Prometheus metrics.", false, false, nullptr, 0, 0, nullptr},
+    {"watch", "One line per change of the rack, until Ctrl-C.", true, true, nullptr, 0, 0, nullptr},
 };
 
 const char* const kExitStatusHelp =

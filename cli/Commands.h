@@ -20,6 +20,9 @@ void RunInspect(Session& session);
 // Commands with output and exit statuses of their own (a monitoring system's conventions).
 int RunMonitor(Session& session);
 int RunMetrics(Session& session);
+// Runs until SIGINT or SIGTERM, then 0. BlockWatchSignals() must run before any thread starts.
+int RunWatch(Session& session);
+void BlockWatchSignals();
 
 // Runs the command of the options; returns the exit status.
 int RunCommand(ConverterAccess& access, const Options& options);

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/DeviceSelection.h"
 #include "cli/MonitorStatus.h"
+#include "cli/RackNaming.h"
 #include "cli/RackReading.h"
 
 #include <algorithm>
@@ -17,17 +18,8 @@ struct Problem {
     std::string text;
 };
 
-// A converter as a problem line names it. The name is quoted as a JSON string, with '|'
-// escaped too: a monitoring system would take the first '|' for the start of performance data.
 std::string Who(const ConverterReading& r) {
-    std::string who = Session::Describe(r.converter);
-    if (r.outcome == ReadingOutcome::Read && !r.name.empty()) {
-        std::string quoted = nlohmann::json(r.name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        for (size_t at = quoted.find('|'); at != std::string::npos; at = quoted.find('|', at))
-            quoted.replace(at, 1, "\\u007c");
-        who += " " + quoted;
-    }
-    return who;
+    return DescribeConverter(r.converter, r.outcome == ReadingOutcome::Read ? r.name : std::string());
 }
 
 struct Counts {

@@ -1,5 +1,5 @@
 #pragma once
-// The options of the commands a monitoring system runs (monitor, metrics).
+// The options of the commands that watch a rack (monitor, metrics, watch).
 
 #include "cli/Options.h"
 

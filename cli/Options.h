@@ -23,6 +23,7 @@ struct Options {
     std::vector<std::string> files;    // monitor, metrics: --file SETTINGS, at most one per model
     std::optional<int> expectCount;    // monitor --expect-count N
     std::string textfileDir;           // metrics --textfile DIR
+    double interval = 5;               // watch --interval S: seconds between two looks
     sim::SimulationOptions simulation;  // its logFile (--sim-log) is moved to traceFile
     std::string traceFile;              // --trace FILE, or --sim-log FILE in a simulated run
     std::string replayFile;             // --replay FILE

@@ -10,7 +10,7 @@ int RunCommand(ConverterAccess& access, const Options& options) {
         {"save", RunSave}, {"load", RunLoad},     {"check", RunCheck},
         {"versions", RunVersions}, {"upgrade", RunUpgrade}, {"inspect", RunInspect},
     };
-    static const std::map<std::string, int (*)(Session&)> ownStatus = {{"monitor", RunMonitor}, {"metrics", RunMetrics}};
+    static const std::map<std::string, int (*)(Session&)> ownStatus = {{"monitor", RunMonitor}, {"metrics", RunMetrics}, {"watch", RunWatch}};
     Session session(access, options);
     if (const auto own = ownStatus.find(options.command); own != ownStatus.end()) return own->second(session);
     const auto command = commands.find(options.command);

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     const Options& options = *parsed.options;
     // Before any thread starts: Ctrl-C during an upgrade's transfer is korventa's to handle.
     if (options.command == "upgrade") InterruptWatch::Install();
+    // watch stops on SIGINT and SIGTERM, taken where it waits between two looks.
+    if (options.command == "watch") BlockWatchSignals();
     sim::ProgramHid hid;
     std::string error;
     if (!hid.openReplay(options.replayFile, error) || !hid.openTrace(options.traceFile, error)) {
