@@ -42,8 +42,18 @@ Watched Watch(const std::string& simulate, std::chrono::milliseconds run, int st
     posix_spawn_file_actions_destroy(&actions);
     std::this_thread::sleep_for(run);
     ::kill(pid, stop);
+    // A watch that does not stop within 5 s has failed; it is not left running.
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        ADD_FAILURE() << "korventa watch did not stop on signal " << stop;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
     w.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     w.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::istringstream text(ReadWhole(out));
