@@ -45,6 +45,16 @@ for test in "${tsan_tests[@]}"; do
   run_quietly "$dir/tests/$test"
 done
 
+# korventa's monitoring commands under both sanitizers: watch reads the converters while the
+# removal watch and the links' writers run on threads of their own, and their tests run the
+# korventa of the same build.
+for sanitizer in asan tsan; do
+  dir="${BUILD_DIR:-build}-$sanitizer"
+  cmake --build "$dir" --target korventa korventa_monitoring_tests
+  echo "$sanitizer: korventa_monitoring_tests"
+  run_quietly "$dir/tests/cli/korventa_monitoring_tests"
+done
+
 # The parsers' fuzz targets, built with clang, once over their seeds and past findings.
 scripts/fuzz.sh --seeds
 
