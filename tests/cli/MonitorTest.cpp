@@ -156,6 +156,14 @@ TEST(KorventaMonitor, JsonHoldsTheSameVerdictPerConverter) {
     EXPECT_EQ(second["state"], "CRITICAL");
     EXPECT_EQ(second["answers"], false);
     EXPECT_TRUE(second["signal"].is_null());
+
+    // A usage error in JSON is UNKNOWN too.
+    const KorventaRun usage = RunKorventa({"--simulate", "monitor", "--json", "--expect-count", "many"});
+    EXPECT_EQ(usage.status, 3);
+    ASSERT_TRUE(nlohmann::json::accept(usage.out)) << usage.out;
+    const auto error = nlohmann::json::parse(usage.out);
+    EXPECT_EQ(error["status"], 3);
+    EXPECT_EQ(error["state"], "UNKNOWN");
 }
 
 }  // namespace
