@@ -235,14 +235,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         sub->footer(kCommandFooter);
         if (std::string(command.name) != "metrics")  // its output has a format of its own
-            sub->add_flag("--json", options.json, "One JSON document on stdout");
+            sub->add_flag("--json", options.json,
+                          std::string(command.name) == "watch" ? "One JSON object per event, a line each"
+                                                               : "One JSON document on stdout");
         if (command.devices)
             sub->add_option("-d,--device", options.devices,
                             "Number in 'list', path, model or custom name")
                 ->take_all()
                 ->allow_extra_args(false);
         if (command.all)
-            sub->add_flag("--all", options.all, "Every converter (of the keys' or file's model)");
+            sub->add_flag("--all", options.all,
+                          WatchesRack(command.name) ? "Every converter (as without -d)"
+                                                    : "Every converter (of the keys' or file's model)");
         if (command.jobs)
             sub->add_option("-j,--jobs", options.jobs, "Serve at most N converters at once")
                 ->type_name("N")
