@@ -12,7 +12,10 @@ const std::string kPerfOk = " | converters=3;;;0 no_signal=0 silent=0 drift=0 mi
 // A settings file as the panel writes it, a KV4470's with its HDMI output type (colour-space)
 // at row `colourSpace`.
 std::string Kv4470File(int colourSpace) {
-    const std::string path = testing::TempDir() + "/monitor-kv4470-" + std::to_string(colourSpace) + ".ini";
+    // A name of this test's own: ctest runs the cases side by side.
+    const std::string path = testing::TempDir() + "/monitor-" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(colourSpace) + ".ini";
     std::ofstream(path) << "[Page_Scale/Output]\nOutput Format=0\nHDMI Output Type=" << colourSpace
                         << "\nCVBS Output Type=0\n[Page_Audio]\nAudio De-Embedding=0\nAudio Embedding=0\n"
                            "[Page_Overlays]\nInput Format=0\nOutput Format=0\nAES/EBU Embedding=0\n"
