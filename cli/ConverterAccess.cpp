@@ -37,6 +37,7 @@ std::optional<std::vector<ConverterInfo>> ConverterAccess::scan() {
         info.modelName = name ? name : "";
         info.path = interface.path;
         info.port = interface.usbPort;
+        info.interfacePath = interface.interfacePath;
         converters_.push_back(std::move(info));
     }
     return converters_;

@@ -46,6 +46,11 @@ std::string ConverterLink::shownName() { return platform::ToUtf8(ShownName(model
 
 std::string ConverterLink::firmwareText() { return model_.firmwareText ? model_.firmwareText(*state_) : std::string(); }
 
+std::optional<InputReading> ConverterLink::input() {
+    if (!model_.input) return std::nullopt;
+    return model_.input(model_.record(*state_));
+}
+
 std::vector<ReadOut> ConverterLink::readOuts() {
     return model_.readOuts ? model_.readOuts(*state_) : std::vector<ReadOut>{};
 }

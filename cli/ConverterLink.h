@@ -23,6 +23,9 @@ struct ConverterInfo {
     std::string modelName;  // "KV4470"
     std::string path;       // the interface path the backend opens
     std::string port;       // the USB port ("1-1.3") when the backend reports it
+    // The interface's identifying text: a converter plugged in again, even at the same path
+    // and port, has another (the kernel numbers each HID device anew).
+    std::string interfacePath;
     bool loaderIds = false; // enumerates with the IAP loader's own IDs (vendor 0x2EE4)
 };
 
@@ -57,6 +60,8 @@ public:
     std::string shownName();
     std::string firmwareText();
     std::vector<ReadOut> readOuts();
+    // The signal at the input, as the status page reads it.
+    std::optional<InputReading> input();
     // Whether the DIP switches are at "Controls-PC", for a model whose record reports them.
     std::optional<bool> reportsPcControl();
 

@@ -156,10 +156,9 @@ int RunMonitor(Session& session) {
     } else {
         const auto nameOf = [&](const ConverterInfo& c) -> std::optional<std::string> {
             OpenFailure failure;
-            std::optional<std::string> name;
-            if (access.open(c.number, failure) && access.refresh()) name = access.name();
-            access.close();
-            return name;
+            const auto link = access.open(c, failure);
+            if (link && link->refresh()) return link->name();
+            return std::nullopt;
         };
         for (const std::string& dev : options.devices) {
             const DeviceMatch match = MatchDevice(dev, scanned, nameOf);

@@ -35,8 +35,9 @@ ConverterReading ReadConverter(ConverterAccess& access, const ConverterInfo& con
     reading.converter = converter;
     const auto start = std::chrono::steady_clock::now();
     OpenFailure failure;
-    const bool opened = access.open(converter.number, failure);
-    const bool answered = opened && access.refresh();
+    const std::unique_ptr<ConverterLink> link = access.open(converter, failure);
+    const bool opened = link != nullptr;
+    const bool answered = opened && link->refresh();
     reading.exchangeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!answered) {
         if (opened) {
@@ -46,15 +47,15 @@ ConverterReading ReadConverter(ConverterAccess& access, const ConverterInfo& con
             reading.outcome = failure.found ? ReadingOutcome::CannotOpen : ReadingOutcome::Gone;
             reading.error = "the converter " + Session::OpenFailureText(failure);
         }
-        access.close();
         return reading;
     }
     reading.outcome = ReadingOutcome::Read;
-    reading.name = access.name();
-    reading.firmware = access.firmwareText();
-    reading.input = access.input().value_or(InputReading{});
-    reading.record.assign(access.record(), access.record() + access.recordSize());
-    for (const ReadOut& r : access.readOuts()) {
+    ConverterLink& l = *link;
+    reading.name = l.name();
+    reading.firmware = l.firmwareText();
+    reading.input = l.input().value_or(InputReading{});
+    reading.record.assign(l.record(), l.record() + l.recordSize());
+    for (const ReadOut& r : l.readOuts()) {
         if (std::strcmp(r.key, "input") != 0) continue;
         reading.inputLabel = r.label;
         reading.inputText = TrimTrailingBlanks(r.text);
@@ -62,12 +63,11 @@ ConverterReading ReadConverter(ConverterAccess& access, const ConverterInfo& con
     const auto file = files.find(converter.model);
     if (file != files.end()) {
         reading.file = file->second;
-        SettingsDrift drift = CompareWithFile(access, file->second);
+        SettingsDrift drift = CompareWithFile(l, file->second);
         if (drift.read.ok)
             reading.drift = std::move(drift.differences);
         else
             reading.fileError = drift.read.reason;
     }
-    access.close();
     return reading;
 }

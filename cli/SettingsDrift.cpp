@@ -1,15 +1,13 @@
 #include "cli/SettingsDrift.h"
 
+#include "cli/ConverterAccess.h"
+
 #include <algorithm>
 
-SettingsDrift CompareWithFile(ConverterAccess& access, const std::filesystem::path& file) {
+SettingsDrift CompareWithFile(ConverterLink& access, const std::filesystem::path& file) {
     SettingsDrift drift;
-    const ConverterInfo* converter = access.current();
+    const ConverterInfo* converter = &access.info();
     uint8_t* record = access.record();
-    if (!converter || !record) {
-        drift.read = {false, "no converter is open"};
-        return drift;
-    }
     const std::vector<uint8_t> device(record, record + access.recordSize());
     drift.read = access.loadSettingsFile(file);
     if (drift.read.ok) {

@@ -2,7 +2,7 @@
 // How the open converter's settings differ from a settings file of its model: the keys the
 // file holds whose row the converter does not show, each with both values.
 
-#include "cli/ConverterAccess.h"
+#include "cli/ConverterLink.h"
 
 #include <filesystem>
 #include <string>
@@ -22,4 +22,4 @@ struct SettingsDrift {
 };
 
 // Compares the record as last read with `file`. The record is left as the converter reported it.
-SettingsDrift CompareWithFile(ConverterAccess& access, const std::filesystem::path& file);
+SettingsDrift CompareWithFile(ConverterLink& link, const std::filesystem::path& file);
