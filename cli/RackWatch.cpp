@@ -115,9 +115,14 @@ std::vector<WatchEvent> RackWatch::look(bool read, bool& listed) {
 
     std::map<std::string, ConverterReading> readings;
     const std::vector<const ConverterInfo*> now = read ? chosen(scanned, readings) : std::vector<const ConverterInfo*>{};
-    // Gone: every followed converter the scan no longer finds.
+    // Gone: every followed converter the scan no longer finds. Another converter at its path
+    // (plugged in at once, or the same one again) is another interface: it is added anew, not
+    // taken for the one that went.
     for (auto it = order_.begin(); it != order_.end();) {
-        const bool present = std::any_of(scanned.begin(), scanned.end(), [&](const ConverterInfo& c) { return c.path == *it; });
+        const ConverterInfo& known = followed_.at(*it).converter;
+        const bool present = std::any_of(scanned.begin(), scanned.end(), [&](const ConverterInfo& c) {
+            return c.path == known.path && c.interfacePath == known.interfacePath && c.model == known.model;
+        });
         if (present) {
             ++it;
             continue;

@@ -77,6 +77,41 @@ TEST(RackWatch, ScriptedRackGivesExactlyItsEvents) {
     EXPECT_EQ(kv4470->reportsReceived(), reportsBefore + 1);
 }
 
+// Another converter plugged in where one was, at the same path, before the watch looked again:
+// the one that went is removed and the new one added, never taken for it.
+TEST(RackWatch, AnotherConverterAtTheSamePathIsANewConverter) {
+    sim::Simulation simulation;
+    auto first = simulation.add<sim::KV6581Device>({.name = "Old"});
+    ConverterAccess access(simulation.backend());
+    RackWatch watch(access, {}, {});
+    ASSERT_EQ(Look(watch).size(), 1u);
+    const std::string path = first->path();
+    const auto plugAt = [&](std::shared_ptr<sim::ConverterDevice> device, uint32_t instance) {
+        simulation.backend().unplug(path);
+        platform::HidInterfaceInfo info;
+        info.path = path;
+        info.vendorId = 0x0483;
+        info.productId = 0x5750;
+        info.versionNumber = device->model();
+        info.interfacePath = sim::SimulatedHid::InterfacePath(0x0483, 0x5750, instance);
+        simulation.backend().plug(info, device);
+    };
+    // Another model; then one of the same model, plugged in anew.
+    plugAt(std::make_shared<sim::KV4470Device>(), 100);
+    EXPECT_EQ(Look(watch), (Lines{
+                               "removed | 1 KV6581 /dev/hidraw0 \"Old\": removed",
+                               "added | 1 KV4470 /dev/hidraw0: added (Ver 1.2.4.4, SDI Input Status: No Signal)",
+                               "signal-lost | 1 KV4470 /dev/hidraw0: no input signal (SDI Input Status: No Signal)",
+                           }));
+    auto again = std::make_shared<sim::KV4470Device>();
+    again->setInputFormat(31);
+    plugAt(again, 101);
+    EXPECT_EQ(Look(watch), (Lines{
+                               "removed | 1 KV4470 /dev/hidraw0: removed",
+                               "added | 1 KV4470 /dev/hidraw0: added (Ver 1.2.4.4, SDI Input Status: 1080p60)",
+                           }));
+}
+
 TEST(RackWatch, DriftAgainstTheFileOfTheModelAndOnlyTheConvertersOfDev) {
     const std::string file = testing::TempDir() + "/watch-kv4470.ini";
     std::ofstream(file) << "[Page_Scale/Output]\nOutput Format=0\nHDMI Output Type=1\nCVBS Output Type=0\n"
