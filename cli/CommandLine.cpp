@@ -108,9 +108,9 @@ constexpr Command kCommands[] = {
      "The firmware package (.fpk)"},
     {"inspect", "Show what a firmware package holds, if it is accepted.", false, false, false, "PACKAGE", 1, 1,
      "The firmware package (.fpk)"},
-    {"monitor", "A monitoring check of the rack: OK, WARNING, CRITICAL or UNKNOWN.", true, true, false, nullptr, 0,
+    {"monitor", "A monitoring check of the rack: OK, WARNING, CRITICAL or UNKNOWN.", true, true, true, nullptr, 0,
      0, nullptr},
-    {"metrics", "The rack's state as Prometheus metrics.", false, false, false, nullptr, 0, 0, nullptr},
+    {"metrics", "The rack's state as Prometheus metrics.", false, false, true, nullptr, 0, 0, nullptr},
     {"watch", "One line per change of the rack, until Ctrl-C.", true, true, false, nullptr, 0, 0, nullptr},
 };
 

@@ -95,8 +95,11 @@ int RunMetrics(Session& session) {
         return static_cast<int>(ExitStatus::NoSuchConverter);
     }
     const std::vector<ConverterInfo> scanned = access.converters();
-    std::vector<ConverterReading> readings;
-    for (const ConverterInfo& c : scanned) readings.push_back(ReadConverter(access, c, *files));
+    // Side by side, each converter on a link of its own, each reading into its own place.
+    std::vector<const ConverterInfo*> all;
+    for (const ConverterInfo& c : scanned) all.push_back(&c);
+    std::vector<ConverterReading> readings(scanned.size());
+    session.runEach(all, [&](ConverterRun& run) { readings[run.index()] = ReadConverter(access, run.info(), *files); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string text = Exposition(readings, seconds);
 

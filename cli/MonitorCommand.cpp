@@ -180,8 +180,10 @@ int RunMonitor(Session& session) {
 
     std::vector<Problem> converterProblems;
     nlohmann::json entries = nlohmann::json::array();
-    for (const ConverterInfo* c : chosen) {
-        const ConverterReading reading = ReadConverter(access, *c, *files);
+    // Read side by side, each converter on a link of its own; judged in list order.
+    std::vector<ConverterReading> readings(chosen.size());
+    session.runEach(chosen, [&](ConverterRun& run) { readings[run.index()] = ReadConverter(access, run.info(), *files); });
+    for (const ConverterReading& reading : readings) {
         const MonitorState judged = Judge(reading, counts, converterProblems);
         state = WorseState(state, judged);
         entries.push_back(ReadingEntry(reading, judged));
