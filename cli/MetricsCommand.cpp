@@ -31,13 +31,14 @@ std::string Exposition(const std::vector<ConverterReading>& readings, double sec
          [&](const ConverterReading& r) -> std::optional<double> { return read(r) ? 1 : 0; });
     if (!readings.empty()) {
         out.family("korventa_info", "gauge",
-                   "The converter's model, firmware and custom name (empty while it does not answer); always 1.");
+                   "The converter's model, firmware, custom name (empty while it does not answer) and USB port; always 1.");
         for (const ConverterReading& r : readings)
             out.sample("korventa_info",
                        {{"model", r.converter.modelName},
                         {"firmware", r.firmware},
                         {"name", r.name},
-                        {"path", r.converter.path}},
+                        {"path", r.converter.path},
+                        {"port", r.converter.port}},
                        1);
     }
     each("korventa_input_signal", "Whether the converter sees a signal at its input (1) or shows No Signal (0).",

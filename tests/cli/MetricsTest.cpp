@@ -33,6 +33,8 @@ TEST(KorventaMetrics, EveryConverterWithItsSeries) {
     // A silent converter is known by its model and path only.
     EXPECT_EQ(e.value("korventa_info", {{"path", "/dev/hidraw4"}, {"model", "KV6581"}, {"firmware", ""}, {"name", ""}}),
               1);
+    // Every info sample names the USB port (empty where the backend reports none).
+    for (const ExpositionSample& info : e.families.at("korventa_info").samples) EXPECT_EQ(info.labels.count("port"), 1u);
     EXPECT_EQ(e.value("korventa_input_signal", at(3)), 1);
     EXPECT_EQ(e.value("korventa_input_signal", at(5)), 0);
     EXPECT_EQ(e.value("korventa_input_signal", at(6)), 1);
