@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/FilePattern.h"
 #include "cli/Readback.h"
+#include "cli/SettingsDrift.h"
 
 #include <algorithm>
 
@@ -181,27 +182,17 @@ void RunCheck(Session& session) {
     if (!target) return;
     const auto compare = [&](ConverterRun& run, nlohmann::json& entry) {
         const ConverterInfo& c = run.info();
-        ConverterLink& access = run.link();
-        const std::vector<uint8_t> device(access.record(), access.record() + access.recordSize());
-        const FileResult loaded = access.loadSettingsFile(file);
-        if (!loaded.ok) {
-            run.finish(entry, ExitStatus::FileError, "cannot read " + file + ": " + loaded.reason);
+        const SettingsDrift drift = CompareWithFile(run.link(), file);
+        if (!drift.read.ok) {
+            run.finish(entry, ExitStatus::FileError, "cannot read " + file + ": " + drift.read.reason);
             return;
         }
         nlohmann::json differs = nlohmann::json::array();
-        for (const ExpectedSetting& wanted : FileSettings(c.model, access.record())) {
-            const int actual = ShownRow(*wanted.key, device.data());
-            if (actual == wanted.row) continue;
-            const auto text = [&](const uint8_t* record, int row) {
-                return TrimTrailingBlanks(ValueText(*wanted.key, record, row).value_or("row " + std::to_string(row)));
-            };
-            const std::string deviceText = text(device.data(), actual);
-            const std::string fileText = text(access.record(), wanted.row);
-            differs.push_back({{"key", wanted.key->key},
-                               {"device", {{"row", actual}, {"text", deviceText}}},
-                               {"file", {{"row", wanted.row}, {"text", fileText}}}});
-            run.print(Session::Describe(c) + ": " + wanted.key->key + " is " + deviceText + ", the file has " +
-                      fileText);
+        for (const SettingDifference& d : drift.differences) {
+            differs.push_back({{"key", d.key->key},
+                               {"device", {{"row", d.deviceRow}, {"text", d.deviceText}}},
+                               {"file", {{"row", d.fileRow}, {"text", d.fileText}}}});
+            run.print(Session::Describe(c) + ": " + d.key->key + " is " + d.deviceText + ", the file has " + d.fileText);
         }
         entry["differs"] = differs;
         if (differs.empty()) run.print(Session::Describe(c) + ": matches " + file);
