@@ -140,7 +140,9 @@ ProfileLoad LoadProfile(const std::filesystem::path& path, std::span<const Profi
 }
 
 ProfileWriteResult ReplaceFileWhole(const std::filesystem::path& path, std::string_view text) {
-    return ReplaceFile(path, text, nullptr);
+    std::string error;
+    if (!ReplaceFileAtomically(path, text, nullptr, error)) return Failure(error);
+    return {true, {}};
 }
 
 ProfileWriteResult SaveProfile(const std::filesystem::path& path, std::span<const ProfileEdit> edits) {
