@@ -61,6 +61,11 @@ std::string Exposition(const std::vector<ConverterReading>& readings, double sec
              if (!read(r)) return std::nullopt;
              return r.exchangeSeconds;
          });
+    each("korventa_locked", "Whether another program is talking to the converter (1): korventa left it alone.",
+         [&](const ConverterReading& r) -> std::optional<double> {
+             if (r.outcome == ReadingOutcome::Gone) return std::nullopt;
+             return r.outcome == ReadingOutcome::Locked ? 1 : 0;
+         });
     out.family("korventa_converters", "gauge", "How many converters the scan found.");
     out.sample("korventa_converters", static_cast<double>(readings.size()));
     out.family("korventa_scrape_duration_seconds", "gauge", "How long korventa took to read the converters.");

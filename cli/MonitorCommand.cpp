@@ -29,6 +29,7 @@ struct Counts {
     int noSignal = 0;
     int unopened = 0;
     int drift = 0;
+    int locked = 0;
 };
 
 // What one converter's reading says; adds its problems.
@@ -44,6 +45,9 @@ MonitorState Judge(const ConverterReading& r, Counts& counts, std::vector<Proble
     case ReadingOutcome::CannotOpen:
         ++counts.unopened;
         return problem(MonitorState::Unknown, r.error);
+    case ReadingOutcome::Locked:
+        ++counts.locked;
+        return problem(MonitorState::Warning, "locked (" + r.error + ")");
     case ReadingOutcome::Silent:
         ++counts.silent;
         return problem(MonitorState::Critical, "silent (" + r.error + ")");
@@ -219,6 +223,7 @@ int RunMonitor(Session& session) {
     if (counts.noSignal) parts.push_back(std::to_string(counts.noSignal) + " without signal");
     if (counts.unopened) parts.push_back(std::to_string(counts.unopened) + " cannot be opened");
     if (counts.drift) parts.push_back(std::to_string(counts.drift) + " with settings drift");
+    if (counts.locked) parts.push_back(std::to_string(counts.locked) + " locked");
     if (parts.empty() && state == MonitorState::Ok) {
         parts.push_back(counts.converters == 1 ? "with signal" : "all with signal");
         if (!files->empty()) parts.push_back("no drift");

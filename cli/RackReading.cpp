@@ -44,7 +44,9 @@ ConverterReading ReadConverter(ConverterAccess& access, const ConverterInfo& con
             reading.outcome = ReadingOutcome::Silent;
             reading.error = "the converter does not answer";
         } else {
-            reading.outcome = failure.found ? ReadingOutcome::CannotOpen : ReadingOutcome::Gone;
+            reading.outcome = failure.error == platform::OpenError::InUse ? ReadingOutcome::Locked
+                              : failure.found                                 ? ReadingOutcome::CannotOpen
+                                                                              : ReadingOutcome::Gone;
             reading.error = "the converter " + Session::OpenFailureText(failure);
         }
         return reading;

@@ -15,6 +15,7 @@ enum class ReadingOutcome {
     Read,        // it answered with its model's reply
     Gone,        // it left between the scan and the read
     CannotOpen,  // it is there but may not be opened (access rights)
+    Locked,      // another program is talking to it (its conversation lock is taken)
     Silent,      // it was opened but did not answer
 };
 

@@ -164,6 +164,13 @@ void RackWatch::compare(Followed& f, const ConverterReading& now, std::vector<Wa
     const auto event = [&](const char* kind, const std::string& text, nlohmann::json fields = {}) {
         events.push_back(MakeEvent(f.converter, named ? std::optional(f.name) : std::nullopt, kind, text, fields));
     };
+    if (now.outcome == ReadingOutcome::Locked) {
+        if (!f.locked) event("locked", "locked (" + now.error + ")");
+        f.locked = true;
+        return;
+    }
+    if (f.locked) event("free", "free again");
+    f.locked = false;
     if (now.outcome == ReadingOutcome::Silent || now.outcome == ReadingOutcome::CannotOpen) {
         // Once, not at every interval.
         if (!f.quiet)

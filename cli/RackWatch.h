@@ -14,6 +14,7 @@
 struct WatchEvent {
     std::string kind;  // "added", "removed", "silent", "answering", "cannot-open", "signal-lost",
                        // "signal-back", "input-changed", "settings-changed", "drift", "no-drift",
+                       // "locked", "free",
                        // "firmware-changed"
     std::string who;   // the converter as a line names it: "1 KV4470 /dev/hidraw3 \"Rack A\""
     std::string text;  // what happened, in words
@@ -36,6 +37,7 @@ private:
         std::optional<ConverterReading> answered;  // the last reading that answered
         std::string name;                          // as last read
         bool quiet = false;  // silent or unopenable, and said so
+        bool locked = false;  // in use by another program, and said so
         bool added = false;  // "added" said
     };
 
