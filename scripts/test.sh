@@ -32,27 +32,19 @@ done
 
 # What runs threads besides the HID layer, under ThreadSanitizer: the simulator, the device
 # link, the converter cores and korventa, whose tests run the korventa built beside them (it
-# serves its converters side by side), and the conversation lock's against a second program.
+# serves its converters side by side; its monitoring commands read converters while the removal
+# watch and the links' writers run on threads of their own), and the conversation lock's
+# against a second program.
 tsan_tests=(simulator/simulator_tests devicelink/devicelink_tests converters/common/converter_common_tests
             converters/kv4470/kv4470_core_tests converters/kv6581/kv6581_core_tests
             converters/kv6580/kv6580_core_tests cli/korventa_cli_tests cli/korventa_hidapi_tests
             cli/korventa_firmware_tests platform/conversation_lock_tests cli/korventa_lock_tests
-            cli/korventa_side_by_side_tests cli/korventa_interrupt_tests)
+            cli/korventa_side_by_side_tests cli/korventa_interrupt_tests cli/korventa_monitoring_tests)
 dir="${BUILD_DIR:-build}-tsan"
 cmake --build "$dir" --target korventa conversation_lock_holder "${tsan_tests[@]##*/}"
 for test in "${tsan_tests[@]}"; do
   echo "tsan: $test"
   run_quietly "$dir/tests/$test"
-done
-
-# korventa's monitoring commands under both sanitizers: watch reads the converters while the
-# removal watch and the links' writers run on threads of their own, and their tests run the
-# korventa of the same build.
-for sanitizer in asan tsan; do
-  dir="${BUILD_DIR:-build}-$sanitizer"
-  cmake --build "$dir" --target korventa korventa_monitoring_tests
-  echo "$sanitizer: korventa_monitoring_tests"
-  run_quietly "$dir/tests/cli/korventa_monitoring_tests"
 done
 
 # The parsers' fuzz targets, built with clang, once over their seeds and past findings.
