@@ -104,7 +104,7 @@ constexpr Command kCommands[] = {
     {"custom", "Keep the settings as custom setting 1 or 2.", true, false, true, "SLOT", 1, 1, "1 or 2"},
     {"defaults", "Restore the default settings (Load Defaults).", true, false, true, nullptr, 0, 0, nullptr},
     {"versions", "Show a converter's MCU and FPGA firmware versions.", true, false, false, nullptr, 0, 0, nullptr},
-    {"upgrade", "Write a firmware package into a converter.", true, false, false, "PACKAGE", 1, 1,
+    {"upgrade", "Write a firmware package into converters, side by side.", true, true, true, "PACKAGE", 1, 1,
      "The firmware package (.fpk)"},
     {"inspect", "Show what a firmware package holds, if it is accepted.", false, false, false, "PACKAGE", 1, 1,
      "The firmware package (.fpk)"},
@@ -245,8 +245,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 ->allow_extra_args(false);
         if (command.all)
             sub->add_flag("--all", options.all,
-                          WatchesRack(command.name) ? "Every converter (as without -d)"
-                                                    : "Every converter (of the keys' or file's model)");
+                          WatchesRack(command.name)    ? "Every converter (as without -d)"
+                          : command.name == std::string("upgrade") ? "Every converter, and every one in its loader"
+                                                               : "Every converter (of the keys' or file's model)");
         if (command.jobs)
             sub->add_option("-j,--jobs", options.jobs, "Serve at most N converters at once")
                 ->type_name("N")

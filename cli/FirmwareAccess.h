@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,6 +72,12 @@ public:
     // given). `observer` hears of every step; `stop` is asked before every report.
     UpgradeResult upgrade(const std::string& path, flashlane::UpgradeObserver* observer, std::function<bool()> stop,
                           std::function<void(const std::string&)> onLoaderSearch);
+
+    // The package as read once for every converter; each upgrade writes these bytes rather than
+    // opening the package's path anew.
+    void setPackageBytes(std::shared_ptr<const std::string> bytes) { context_.packageBytes = std::move(bytes); }
+    // The USB port of the device opened last; empty when sysfs cannot say.
+    const std::string& port() const { return port_; }
 
     // How long the converter's loader may take to appear after the switch to it.
     void setLoaderWait(std::chrono::milliseconds wait) { loaderWait_ = wait; }

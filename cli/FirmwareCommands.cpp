@@ -1,13 +1,10 @@
-// versions, upgrade and inspect: the converters' firmware, through the upgrade tool's core.
+// versions and inspect: the converters' firmware and packages, through the upgrade tool's core.
 
 #include "cli/Commands.h"
 #include "cli/FirmwareAccess.h"
-#include "cli/InterruptWatch.h"
 #include "cli/PackageSummary.h"
-#include "cli/UpgradeProgress.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -49,64 +46,6 @@ const ConverterInfo* OpenChosenDevice(Session& session, FirmwareAccess& firmware
     return nullptr;
 }
 
-// Ctrl-C arms at the first report that changes the converter.
-class WatchedProgress : public UpgradeProgress {
-public:
-    using UpgradeProgress::UpgradeProgress;
-    ~WatchedProgress() override { disarm(); }
-    // The upgrade has ended: this one is no longer watched (the others stay so).
-    void disarm() {
-        if (InterruptWatch* watch = InterruptWatch::Instance(); watch && armed_) watch->disarm(armed_);
-        armed_ = 0;
-    }
-    void stepStarting(uint8_t command) override {
-        InterruptWatch* watch = InterruptWatch::Instance();
-        if (!transferStarted() && watch) armed_ = watch->arm([this] { return explanation(); });
-        UpgradeProgress::stepStarting(command);
-    }
-
-    std::string explanation() const {
-        const char* again = " Press Ctrl-C again to stop; without it the upgrade goes on.";
-        if (writingMcu())
-            return std::string("korventa: the converter ") +
-                   (inLoader() ? "runs its loader and its MCU firmware is only partly written"
-                               : "is switching to its loader") +
-                   ". Stopping now leaves it in its loader: it works as a converter again only once an upgrade "
-                   "has completed." + again;
-        return std::string("korventa: the FPGA image is being written. Stopping now leaves it partly written: the "
-                           "converter's FPGA may not start until an upgrade has completed.") + again;
-    }
-
-private:
-    int armed_ = 0;  // the watch's id while armed
-};
-
-// What the converter holds after an upgrade that ended early, as far as the reports that
-// went out tell: the images before the one under way are written in full.
-std::string LeftBehind(const UpgradeResult& result, const UpgradeProgress& progress, const std::string& package) {
-    if (result.inLoader)
-        return "; the converter is left in its loader: finish with korventa upgrade -d loader " + package;
-    if (progress.fpgaImageTouched()) return "; the FPGA image may be left partly written: run the upgrade again";
-    if (!progress.transferStarted()) return "";
-    const int written = progress.imagesWritten();
-    if (written == 0) return "; nothing was written to the converter";
-    return "; nothing of image " + std::to_string(progress.image()) + "/" + std::to_string(progress.images()) +
-           " was written, " + (written == 1 ? "the image" : std::to_string(written) + " images") + " before it " +
-           (written == 1 ? "was" : "were") + " written in full";
-}
-
-ExitStatus StatusOf(UpgradeEnd end) {
-    switch (end) {
-    case UpgradeEnd::Done: return ExitStatus::Done;
-    case UpgradeEnd::PackageRefused: return ExitStatus::PackageRefused;
-    case UpgradeEnd::PackageUnreadable: return ExitStatus::FileError;
-    case UpgradeEnd::StepFailed: return ExitStatus::UpgradeFailed;
-    case UpgradeEnd::ConverterGone: return ExitStatus::ConverterGone;
-    case UpgradeEnd::Stopped: return ExitStatus::Stopped;
-    }
-    return ExitStatus::UpgradeFailed;
-}
-
 }  // namespace
 
 void RunVersions(Session& session) {
@@ -130,62 +69,6 @@ void RunVersions(Session& session) {
                                                             : "FPGA version query"));
     else
         session.finish(entry, ExitStatus::Done);
-}
-
-void RunUpgrade(Session& session) {
-    const std::string& package = session.options().words.front();
-    // The tool's checks of the package, before any converter is looked at.
-    const PackageSummary summary = SummarisePackage(package);
-    session.document()["package"] = package;
-    if (!summary.accepted) {
-        session.fail(summary.unreadable ? ExitStatus::FileError : ExitStatus::PackageRefused,
-                     package + ": " + summary.reason);
-        return;
-    }
-    FirmwareAccess firmware(session.access().backend());
-    std::vector<ConverterInfo> devices;
-    nlohmann::json entry;
-    const ConverterInfo* device = OpenChosenDevice(session, firmware, devices, entry);
-    if (!device) return;
-
-    int64_t total = 0;
-    for (const PackageImage& image : summary.images) total += image.size;
-    std::FILE* out = session.json() ? stderr : stdout;
-    const bool terminal = ::isatty(::fileno(out)) == 1;
-    std::fprintf(out, "Upgrading %s with %s: %zu image(s), %lld bytes\n", Session::Describe(*device).c_str(),
-                 package.c_str(), summary.images.size(), static_cast<long long>(total));
-    std::fflush(out);
-    const int images = static_cast<int>(summary.images.size());
-    WatchedProgress progress = session.options().progress == "json"
-                                   ? WatchedProgress(stderr, {device->number, device->path}, total, images)
-                                   : WatchedProgress(out, terminal, total, images);
-    InterruptWatch* watch = InterruptWatch::Instance();
-    const UpgradeResult result = firmware.upgrade(
-        package, &progress, [watch] { return watch && watch->stopRequested(); },
-        [&progress](const std::string& text) { progress.note(text); });
-    progress.disarm();
-    progress.finish();
-    firmware.close();
-
-    if (result.mcuBefore) entry["mcu-before"] = result.mcuBefore->text();
-    entry["code"] = result.code ? nlohmann::json(Hex(static_cast<uint32_t>(result.code), 4)) : nlohmann::json(nullptr);
-    entry["tool-message"] = result.toolText;
-    entry["left-in-loader"] = result.inLoader && result.end != UpgradeEnd::Done;
-    if (result.end == UpgradeEnd::Done) {
-        std::fprintf(out, "%s\n", result.toolText.c_str());
-        session.finish(entry, ExitStatus::Done);
-        return;
-    }
-    std::string error;
-    if (result.end == UpgradeEnd::Stopped) {
-        error = "upgrade stopped (" + result.toolText + ")" + LeftBehind(result, progress, package);
-    } else if (result.code) {
-        error = "upgrade failed at step " + Hex(static_cast<uint32_t>(result.code), 4) + ": " + result.reason + " (" +
-                result.toolText + ")" + LeftBehind(result, progress, package);
-    } else {
-        error = result.reason;
-    }
-    session.finish(entry, StatusOf(result.end), error);
 }
 
 void RunInspect(Session& session) {

@@ -55,6 +55,11 @@ int InterruptWatch::arm(std::function<std::string()> explanation) {
     return id;
 }
 
+void InterruptWatch::setMessageSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
+}
+
 void InterruptWatch::disarm(int id) {
     std::lock_guard lock(mutex_);
     armed_.erase(id);
@@ -71,8 +76,10 @@ void InterruptWatch::watch() {
 void InterruptWatch::onInterrupt() {
     std::string text;
     bool whileArmed = false;
+    std::function<void(const std::string&)> sink;
     {
         std::lock_guard lock(mutex_);
+        sink = sink_;
         whileArmed = !armed_.empty();
         if (whileArmed) {
             const int presses = ++presses_;
@@ -88,7 +95,11 @@ void InterruptWatch::onInterrupt() {
         }
     }
     if (whileArmed) {
-        if (!text.empty()) std::fprintf(stderr, "\n%s\n", text.c_str());
+        if (text.empty()) return;
+        if (sink)
+            sink(text);
+        else
+            std::fprintf(stderr, "\n%s\n", text.c_str());
         return;  // a third press changes nothing: every upgrade is stopping already
     }
     // As usual: the program ends by the signal.

@@ -32,6 +32,9 @@ public:
     bool interrupted() const { return presses_.load() >= 1; }
     // The second Ctrl-C came while an upgrade was armed.
     bool stopRequested() const { return presses_.load() >= 2; }
+    // Where the texts for Ctrl-C go (a terminal's board of upgrades shows them above itself);
+    // none: standard error. Any thread.
+    void setMessageSink(std::function<void(const std::string&)> sink);
 
     ~InterruptWatch();
 
@@ -44,6 +47,7 @@ private:
     std::atomic<int> presses_{0};
     std::mutex mutex_;  // guards the armed upgrades
     std::map<int, std::function<std::string()>> armed_;
+    std::function<void(const std::string&)> sink_;
     int nextId_ = 1;
     std::thread thread_;
 };

@@ -5,8 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
-PackageSummary SummarisePackage(const std::string& path) {
+PackageSummary SummarisePackage(const std::string& path, std::shared_ptr<const std::string>* read) {
     PackageSummary summary;
     flashlane::PackageReader reader;
     if (!reader.open(path)) {
@@ -18,6 +19,12 @@ PackageSummary SummarisePackage(const std::string& path) {
             summary.reason = std::string("Open file failed (") + std::strerror(errno ? errno : ENOENT) + ")";
         }
         return summary;
+    }
+    if (read) {
+        auto whole = std::make_shared<std::string>(std::istreambuf_iterator<char>(reader.stream()),
+                                                   std::istreambuf_iterator<char>());
+        *read = whole;
+        reader.openBytes(*read);
     }
     summary.opened = true;
     std::istream& file = reader.stream();

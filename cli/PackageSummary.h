@@ -4,6 +4,7 @@
 // with the tool's reason when it does not.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,4 +31,6 @@ struct PackageSummary {
 };
 
 // Reads the package at `path` (its bytes as given), never blocking on a FIFO or a device.
-PackageSummary SummarisePackage(const std::string& path);
+// With `read`: the whole file is read into memory once and summarised from there, and
+// `read` holds what was summarised (null when the file could not be opened).
+PackageSummary SummarisePackage(const std::string& path, std::shared_ptr<const std::string>* read = nullptr);

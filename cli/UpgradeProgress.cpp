@@ -1,39 +1,28 @@
 #include "cli/UpgradeProgress.h"
 
+#include "cli/ProgressFigures.h"
 #include "upgrade/core/IapFrames.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sys/ioctl.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Rate(double bytesPerSecond) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024.0);
-    return text;
-}
-
-std::string Duration(double seconds) {
-    const long s = static_cast<long>(std::lround(std::max(0.0, seconds)));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
-    return text;
-}
-
-// The width of the terminal `out` writes to; 80 when it cannot be told.
-int TerminalColumns(std::FILE* out) {
-    winsize size{};
-    if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-    return 80;
-}
-
 }  // namespace
 
 UpgradeProgress::UpgradeProgress(std::FILE* out, bool terminal, int64_t totalBytes, int images)
     : out_(out), terminal_(terminal), total_(totalBytes), images_(images) {}
+
+UpgradeProgress::UpgradeProgress(UpgradeBoard& board, size_t row, int64_t totalBytes, int images)
+    : out_(nullptr), terminal_(true), total_(totalBytes), images_(images), board_(&board), row_(row) {}
+
+void UpgradeProgress::line(const std::string& text, bool indented) {
+    const std::string shown = label_.empty() ? (indented ? "  " : "") + text : label_ + ": " + text;
+    std::fprintf(out_, "%s\n", shown.c_str());
+    std::fflush(out_);
+}
 
 UpgradeProgress::UpgradeProgress(std::FILE* out, const progress_events::Converter& converter, int64_t totalBytes,
                                  int images)
@@ -67,12 +56,13 @@ std::string UpgradeProgress::BarLine(double fraction, const std::string& step, d
     std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(fraction * 100));
     line += percent;
     line += "  " + step;
-    if (bytesPerSecond > 0) line += "  " + Rate(bytesPerSecond) + "  " + Duration(secondsLeft) + " left";
+    if (bytesPerSecond > 0) line += "  " + RateText(bytesPerSecond) + "  " + DurationText(secondsLeft) + " left";
     if (columns > 1 && line.size() >= static_cast<size_t>(columns)) line.resize(static_cast<size_t>(columns - 1));
     return line;
 }
 
 std::string UpgradeProgress::stepText() const {
+    if (!noteText_.empty()) return noteText_;
     return std::string(mcu_ ? "MCU" : "FPGA") + " image " + std::to_string(image_) + "/" + std::to_string(images_) +
            " " + StepName(step_);
 }
@@ -88,8 +78,9 @@ void UpgradeProgress::imageStarting(const flashlane::SingleFileInfo& record) {
     if (json_)
         progress_events::Write(out_, progress_events::Image(*json_, record, image_, images_));
     else if (!terminal_)
-        std::fprintf(out_, "%s image %d/%d \"%s\": %d bytes\n", mcu_ ? "MCU" : "FPGA", image_, images_,
-                     imageName_.c_str(), record.size);
+        line(std::string(mcu_ ? "MCU" : "FPGA") + " image " + std::to_string(image_) + "/" + std::to_string(images_) +
+                 " \"" + imageName_ + "\": " + std::to_string(record.size) + " bytes",
+             false);
 }
 
 void UpgradeProgress::stepStarting(uint8_t command) {
@@ -102,13 +93,13 @@ void UpgradeProgress::stepStarting(uint8_t command) {
     if (command == iap::kFpgaErase || command == iap::kFpgaBlock || command == iap::kFpgaFinish) touched_ = true;
     if (command == step_) return;  // the next block of the same data step
     step_ = command;
+    noteText_.clear();
     if (json_) {
         progress_events::Write(out_, progress_events::Step(*json_, command, StepName(command), image_));
     } else if (terminal_) {
         draw(true);
     } else {
-        std::fprintf(out_, "  %s\n", StepName(command));
-        std::fflush(out_);
+        line(StepName(command), true);
     }
 }
 
@@ -139,7 +130,7 @@ void UpgradeProgress::imageSkipped(const flashlane::SingleFileInfo& record) {
         progress_events::Write(out_, progress_events::Skipped(*json_, image_));
         return;
     }
-    if (!terminal_) std::fprintf(out_, "  skipped: the MCU runs its loader, which takes no FPGA image\n");
+    if (!terminal_) line("skipped: the MCU runs its loader, which takes no FPGA image", true);
     draw(true);
 }
 
@@ -148,10 +139,14 @@ void UpgradeProgress::note(const std::string& text) {
         progress_events::Write(out_, progress_events::Note(*json_, text));
         return;
     }
+    if (board_) {
+        noteText_ = text;
+        draw(true);
+        return;
+    }
     if (terminal_ && lineOpen_) std::fprintf(out_, "\n");
     lineOpen_ = false;
-    std::fprintf(out_, "  %s\n", text.c_str());
-    std::fflush(out_);
+    line(text, true);
 }
 
 void UpgradeProgress::draw(bool force) {
@@ -162,13 +157,20 @@ void UpgradeProgress::draw(bool force) {
     const double bytesPerSecond = rate();
     const double fraction = total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 0;
     const double left = bytesPerSecond > 0 ? static_cast<double>(total_ - done_) / bytesPerSecond : 0;
+    if (board_) {
+        // The board cuts the row to the terminal with its label.
+        board_->update(row_, BarLine(fraction, stepText(), bytesPerSecond, left, 0), UpgradeBoard::RowState::Writing,
+                       bytesPerSecond, left, force);
+        return;
+    }
     std::fprintf(out_, "\r%s\033[K",
-                 BarLine(fraction, stepText(), bytesPerSecond, left, TerminalColumns(out_)).c_str());
+                 BarLine(fraction, stepText(), bytesPerSecond, left, UpgradeBoard::Columns(out_)).c_str());
     std::fflush(out_);
     lineOpen_ = true;
 }
 
 void UpgradeProgress::finish() {
+    if (board_) return;  // the board ends the row with the upgrade's outcome
     if (terminal_ && lineOpen_) {
         draw(true);
         std::fprintf(out_, "\n");

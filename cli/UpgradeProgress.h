@@ -3,8 +3,11 @@
 // return, with the step, the percentage of the package's data written, the rate and the time
 // left. Otherwise (a log, a pipe): one line per step, so that a log stays readable, never a
 // carriage return. With --progress=json: one JSON object per event instead (ProgressEvents).
+// With several converters at once: on a terminal, each its row of a board (UpgradeBoard);
+// otherwise each line names its converter.
 
 #include "cli/ProgressEvents.h"
+#include "cli/UpgradeBoard.h"
 #include "upgrade/core/UpgradeObserver.h"
 
 #include <atomic>
@@ -20,6 +23,11 @@ public:
     UpgradeProgress(std::FILE* out, bool terminal, int64_t totalBytes, int images);
     // The JSON events of `converter` on `out` in place of the text.
     UpgradeProgress(std::FILE* out, const progress_events::Converter& converter, int64_t totalBytes, int images);
+    // Row `row` of `board`, which must outlive the progress.
+    UpgradeProgress(UpgradeBoard& board, size_t row, int64_t totalBytes, int images);
+
+    // Lines (not on a terminal) begin with `label` ("1 KV4470 /dev/hidraw1: begin").
+    void setLabel(std::string label) { label_ = std::move(label); }
 
     void imageStarting(const flashlane::SingleFileInfo& record) override;
     void stepStarting(uint8_t command) override;
@@ -56,6 +64,8 @@ public:
 
 private:
     void draw(bool force);
+    // One line of the output, with the converter's label when it has one.
+    void line(const std::string& text, bool indented);
     std::string stepText() const;
     double rate() const;
 
@@ -77,5 +87,9 @@ private:
     std::chrono::steady_clock::time_point drawn_;
     bool lineOpen_ = false;
     std::optional<progress_events::Converter> json_;
+    UpgradeBoard* board_ = nullptr;
+    size_t row_ = 0;
+    std::string label_;
+    std::string noteText_;  // a note shown in the board's row until the next step
     int percent_ = -1;  // the last percentage a JSON event gave
 };

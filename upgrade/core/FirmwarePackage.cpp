@@ -22,6 +22,31 @@ bool ReadExactly(std::istream& file, uint8_t* buffer, size_t count) {
     return static_cast<size_t>(file.gcount()) == count;
 }
 
+// A read-only stream over bytes that several readers share.
+class SharedBytes : public std::streambuf {
+public:
+    explicit SharedBytes(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {
+        char* begin = const_cast<char*>(bytes_->data());  // only ever read
+        setg(begin, begin, begin + bytes_->size());
+    }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback()
+                                                                                          : egptr() - eback();
+        return seekpos(pos_type(base + offset), std::ios_base::in);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override {
+        const off_type at = off_type(position);
+        if (at < 0 || at > egptr() - eback()) return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return position;
+    }
+
+private:
+    std::shared_ptr<const std::string> bytes_;
+};
+
 }  // namespace
 
 ImageKind KindOf(const SingleFileInfo& record) {
@@ -102,6 +127,14 @@ bool PackageReader::open(const std::string& path) {
     file_.rdbuf(buffer_.get());
     file_.clear();
     return true;
+}
+
+void PackageReader::openBytes(std::shared_ptr<const std::string> bytes) {
+    close();
+    kind_ = platform::FileKind::Regular;
+    buffer_ = std::make_unique<SharedBytes>(std::move(bytes));
+    file_.rdbuf(buffer_.get());
+    file_.clear();
 }
 
 void PackageReader::close() {

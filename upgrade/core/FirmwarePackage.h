@@ -59,6 +59,8 @@ public:
     // Opens the file at `path` (its bytes as given) without blocking on it. False when it
     // cannot be opened or is no regular file: openedKind() then tells which.
     bool open(const std::string& path);
+    // Reads `bytes`, a package read into memory once, in place of a file.
+    void openBytes(std::shared_ptr<const std::string> bytes);
     bool isOpen() const { return buffer_ != nullptr; }
     platform::FileKind openedKind() const { return kind_; }
     void close();
@@ -78,7 +80,7 @@ public:
     bool SkipImageData(const SingleFileInfo& record);
 
 private:
-    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
+    std::unique_ptr<std::streambuf> buffer_;
     std::istream file_{nullptr};
     platform::FileKind kind_ = platform::FileKind::Missing;
 };

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,9 @@ struct ToolContext {
     // After the MCU enter command: finds and opens the converter's loader, in place of the
     // fixed wait and the rescan that takes the first matching device. Returns whether it did.
     std::function<bool(ToolContext&)> findLoader;
+    // The package, read once for several converters, in place of opening its path anew: every
+    // converter is written the bytes that were checked.
+    std::shared_ptr<const std::string> packageBytes;
 };
 
 }  // namespace flashlane

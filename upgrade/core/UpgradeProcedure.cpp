@@ -186,7 +186,7 @@ int McuSequence(ToolContext& context, PackageReader& package, const SingleFileIn
     platform::Trace("mcu 3 \n");
     Tick(context, ticker);
 
-    {
+    if (!context.packageBytes) {
         // The package must still be there; the data keep coming from the first opening.
         PackageReader again;
         if (!again.open(context.state.packagePath)) {
@@ -280,7 +280,9 @@ void OnUpgrade(ToolContext& context, const std::string& packagePath) {
         End(context, package, UpgradeEnd::BadExtension);
         return;
     }
-    if (!package.open(context.state.packagePath)) {
+    if (context.packageBytes) {
+        package.openBytes(context.packageBytes);
+    } else if (!package.open(context.state.packagePath)) {
         const platform::FileKind kind = package.openedKind();
         if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
             // Opening a FIFO or a device could wait for ever; a directory is no package.
