@@ -3,6 +3,7 @@
 #include "cli/ProgressFigures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/ioctl.h>
 
@@ -27,7 +28,7 @@ std::string Cut(const std::string& text, size_t characters) {
     return text;
 }
 
-std::string Summary(const std::vector<UpgradeBoard::Row>& rows) {
+std::string Summary(const std::vector<UpgradeBoard::Row>& rows, bool withRate) {
     size_t done = 0, failed = 0, writing = 0, waiting = 0;
     double rate = 0, left = 0;
     for (const UpgradeBoard::Row& row : rows) {
@@ -46,7 +47,7 @@ std::string Summary(const std::vector<UpgradeBoard::Row>& rows) {
     if (failed) text += ", " + std::to_string(failed) + " failed";
     if (writing) text += ", " + std::to_string(writing) + " writing";
     if (waiting) text += ", " + std::to_string(waiting) + " waiting";
-    if (rate > 0) text += "  " + RateText(rate) + "  " + DurationText(left) + " left";
+    if (rate > 0) text += "  " + (withRate ? RateText(rate) + "  " : std::string()) + DurationText(left) + " left";
     return text;
 }
 
@@ -60,7 +61,12 @@ int TerminalRows(std::FILE* out) {
 }  // namespace
 
 UpgradeBoard::UpgradeBoard(std::FILE* out, const std::vector<std::string>& labels) : out_(out) {
-    for (const std::string& label : labels) rows_.push_back({label, "waiting", RowState::Waiting, 0, 0});
+    for (const std::string& label : labels) {
+        Row row;
+        row.label = label;
+        row.text = "waiting";
+        rows_.push_back(std::move(row));
+    }
 }
 
 int UpgradeBoard::Columns(std::FILE* out) {
@@ -78,32 +84,83 @@ std::vector<std::string> UpgradeBoard::Lines(const std::vector<Row>& rows, int c
     // Fewer characters than the terminal has columns: a line as wide as the terminal leaves
     // the cursor past its edge, and some terminals wrap it there.
     const size_t width = columns > 1 ? static_cast<size_t>(columns - 1) : 1;
+    // A writing row's figures: its percentage and step, then its rate and time left.
+    const auto figures = [](const Row& row, bool withRate) {
+        char percent[8];
+        std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(std::clamp(row.fraction, 0.0, 1.0) * 100));
+        std::string text = std::string(percent) + "  " + row.step;
+        if (row.bytesPerSecond > 0)
+            text += (withRate ? "  " + RateText(row.bytesPerSecond) + "  " : std::string("  ")) +
+                    DurationText(row.secondsLeft) + " left";
+        return text;
+    };
+    const auto writing = [](const Row& row) { return row.state == RowState::Writing && !row.step.empty(); };
+    // One bar width for every row, as wide as the widest row's figures leave room for: at most
+    // 24 marks, and none narrower than 8. Without room for a bar, the rates go first.
+    size_t widest = 0, widestWithoutRate = 0;
+    for (const Row& row : rows)
+        if (writing(row)) {
+            widest = std::max(widest, Characters(figures(row, true)));
+            widestWithoutRate = std::max(widestWithoutRate, Characters(figures(row, false)));
+        }
+    const size_t labels = labelWidth + 2;
+    const auto room = [&](size_t figuresWidth) {
+        const size_t used = labels + figuresWidth + 3;  // "[", "] "
+        return width > used ? std::min<size_t>(width - used, 24) : 0;
+    };
+    const size_t bar = room(widest) >= 8 ? room(widest) : 0;
+    const bool withRate = bar > 0 || labels + widest <= width;
     std::vector<std::string> lines;
     for (const Row& row : rows) {
-        const std::string label = row.label + std::string(labelWidth - Characters(row.label), ' ');
-        lines.push_back(Cut(label + "  " + row.text, width));
+        std::string line = row.label + std::string(labelWidth - Characters(row.label), ' ') + "  ";
+        if (!writing(row)) {
+            lines.push_back(Cut(line + row.text, width));
+            continue;
+        }
+        if (bar > 0) {
+            const auto filled = static_cast<size_t>(std::clamp(row.fraction, 0.0, 1.0) * static_cast<double>(bar));
+            line += "[" + std::string(filled, '#') + std::string(bar - filled, ' ') + "] ";
+        }
+        lines.push_back(Cut(line + figures(row, withRate), width));
     }
-    lines.push_back(Cut(Summary(rows), width));
+    const std::string summary = Summary(rows, true);
+    lines.push_back(Cut(Characters(summary) <= width ? summary : Summary(rows, false), width));
     return lines;
 }
 
-void UpgradeBoard::update(size_t row, const std::string& text, RowState state, double bytesPerSecond,
+void UpgradeBoard::update(size_t row, double fraction, const std::string& step, double bytesPerSecond,
                           double secondsLeft, bool force) {
     std::lock_guard lock(mutex_);
     if (row >= rows_.size() || finished_) return;
     Row& r = rows_[row];
     if (r.state == RowState::Done || r.state == RowState::Failed) return;
-    r.text = text;
-    r.state = state;
+    r.state = RowState::Writing;
+    r.fraction = fraction;
+    r.step = step;
     r.bytesPerSecond = bytesPerSecond;
     r.secondsLeft = secondsLeft;
     if (force || Clock::now() - drawn_ >= std::chrono::milliseconds(100)) drawLocked();
 }
 
+void UpgradeBoard::say(size_t row, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (row >= rows_.size() || finished_) return;
+    Row& r = rows_[row];
+    if (r.state == RowState::Done || r.state == RowState::Failed) return;
+    r.state = RowState::Writing;
+    r.step.clear();
+    r.text = text;
+    drawLocked();
+}
+
 void UpgradeBoard::end(size_t row, const std::string& text, bool done) {
     std::lock_guard lock(mutex_);
     if (row >= rows_.size() || finished_) return;
-    rows_[row] = {rows_[row].label, text, done ? RowState::Done : RowState::Failed, 0, 0};
+    Row& r = rows_[row];
+    r.state = done ? RowState::Done : RowState::Failed;
+    r.step.clear();
+    r.bytesPerSecond = 0;
+    r.text = text;
     drawLocked();
 }
 

@@ -19,18 +19,24 @@ public:
 
     struct Row {
         std::string label;  // the converter: "2 KV4470 /dev/hidraw3"
-        std::string text;   // what it is doing: the progress bar and step, or how it ended
         RowState state = RowState::Waiting;
+        // While writing: the share of the package written, the step ("FPGA 1/2 data"), the rate
+        // and the time left (none while the rate is not known yet).
+        double fraction = 0;
+        std::string step;
         double bytesPerSecond = 0;
         double secondsLeft = 0;
+        std::string text;  // otherwise: "waiting", "starting", or how it ended
     };
 
     // A row for each of `labels`, in their order, on the terminal `out`.
     UpgradeBoard(std::FILE* out, const std::vector<std::string>& labels);
 
-    // Row `row` now says `text`. Redrawn at once when `force`, otherwise within 100 ms.
-    void update(size_t row, const std::string& text, RowState state, double bytesPerSecond, double secondsLeft,
+    // Row `row` is writing. Redrawn at once when `force`, otherwise within 100 ms.
+    void update(size_t row, double fraction, const std::string& step, double bytesPerSecond, double secondsLeft,
                 bool force);
+    // Row `row` says `text` (before its writing begins).
+    void say(size_t row, const std::string& text);
     // The row's last words: how its upgrade ended.
     void end(size_t row, const std::string& text, bool done);
     // A message of its own lines above the board (Ctrl-C's explanation).
@@ -45,7 +51,9 @@ public:
     static int Columns(std::FILE* out);
 
     // The lines of the board, each cut to fewer than `columns` characters: the rows, their
-    // labels padded to one width, and the summary.
+    // labels padded to one width, and the summary. A writing row's bar is as wide as the
+    // terminal leaves room for beside its percentage, step, rate and time left, and goes
+    // when there is no room.
     static std::vector<std::string> Lines(const std::vector<Row>& rows, int columns);
 
 private:

@@ -127,7 +127,7 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
         ended(false, "not started (Ctrl-C)");
         return;
     }
-    if (batch.board) batch.board->update(run.index(), "starting", UpgradeBoard::RowState::Writing, 0, 0, true);
+    if (batch.board) batch.board->say(run.index(), "reading its firmware version");
 
     FirmwareAccess firmware(session.access().backend());
     if (session.options().upgradeTiming) firmware.setTiming(*session.options().upgradeTiming);

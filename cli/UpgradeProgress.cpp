@@ -61,6 +61,13 @@ std::string UpgradeProgress::BarLine(double fraction, const std::string& step, d
     return line;
 }
 
+std::string UpgradeProgress::boardStep() const {
+    // A note's first clause ("switched to its loader"), or the image and the step.
+    if (!noteText_.empty()) return noteText_.substr(0, noteText_.find(';'));
+    return std::string(mcu_ ? "MCU" : "FPGA") + " " + std::to_string(image_) + "/" + std::to_string(images_) + " " +
+           StepName(step_);
+}
+
 std::string UpgradeProgress::stepText() const {
     if (!noteText_.empty()) return noteText_;
     return std::string(mcu_ ? "MCU" : "FPGA") + " image " + std::to_string(image_) + "/" + std::to_string(images_) +
@@ -159,8 +166,7 @@ void UpgradeProgress::draw(bool force) {
     const double left = bytesPerSecond > 0 ? static_cast<double>(total_ - done_) / bytesPerSecond : 0;
     if (board_) {
         // The board cuts the row to the terminal with its label.
-        board_->update(row_, BarLine(fraction, stepText(), bytesPerSecond, left, 0), UpgradeBoard::RowState::Writing,
-                       bytesPerSecond, left, force);
+        board_->update(row_, fraction, boardStep(), bytesPerSecond, left, force);
         return;
     }
     std::fprintf(out_, "\r%s\033[K",

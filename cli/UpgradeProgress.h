@@ -67,6 +67,7 @@ private:
     // One line of the output, with the converter's label when it has one.
     void line(const std::string& text, bool indented);
     std::string stepText() const;
+    std::string boardStep() const;
     double rate() const;
 
     std::FILE* out_;
