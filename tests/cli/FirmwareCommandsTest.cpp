@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -38,6 +39,27 @@ json Json(const std::string& text) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The devices of another backend without their USB ports.
+class PortlessBackend : public platform::HidBackend {
+public:
+    explicit PortlessBackend(platform::HidBackend& inner) : inner_(inner) {}
+    std::optional<std::vector<platform::HidInterfaceInfo>> enumerate() override {
+        auto devices = inner_.enumerate();
+        if (devices)
+            for (auto& device : *devices) device.usbPort.clear();
+        return devices;
+    }
+    platform::OpenResult open(const std::string& path, platform::HidAccess access) override {
+        return inner_.open(path, access);
+    }
+    std::unique_ptr<Subscription> watchRemovals(std::function<void(const std::string& path)> onRemoved) override {
+        return inner_.watchRemovals(std::move(onRemoved));
+    }
+
+private:
+    platform::HidBackend& inner_;
+};
+
 // korventa's commands run in this process on a simulation that the test can look into.
 class InProcess : public ::testing::Test {
 protected:
@@ -55,7 +77,8 @@ protected:
         options.upgradeTiming = timing;
         options.loaderWait = milliseconds(1000);
         simulation = std::make_unique<sim::Simulation>(options.simulation);
-        ConverterAccess access(simulation->backend());
+        PortlessBackend portless(simulation->backend());
+        ConverterAccess access(hidePorts ? static_cast<platform::HidBackend&>(portless) : simulation->backend());
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         KorventaRun result;
@@ -69,6 +92,7 @@ protected:
     std::shared_ptr<sim::BootloaderDevice> loader() { return simulation->converters().at(0)->loader(); }
 
     std::unique_ptr<sim::Simulation> simulation;
+    bool hidePorts = false;  // the devices as a system shows them whose sysfs cannot say their USB ports
 };
 
 }  // namespace
@@ -238,6 +262,36 @@ TEST(KorventaUpgrade, OneLinePerStepWhenNotOnATerminal) {
     EXPECT_EQ(doc["converters"][0]["left-in-loader"], false);
 }
 
+// Several converters not on a terminal: every line names its converter, and each converter's
+// lines are those of its upgrade alone, in their order.
+TEST(KorventaUpgrade, SeveralConvertersOneLinePerEventEachNamingItsConverter) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    const KorventaRun run = RunKorventa({"--simulate=kv4470:link=full,kv6581:link=full", "upgrade", "--all", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(Has(run.out, "\r"));
+    const std::vector<std::string> steps = {
+        "started", "FPGA image 1/2 \"fpga\": 1300 bytes", "begin", "prepare", "erase", "data", "finish",
+        "MCU image 2/2 \"MCU\": 1300 bytes", "switch to the loader",
+        "switched to its loader; waiting for the loader to appear", "start (erase)", "data", "end of data", "finish",
+        "done: Upgrade success, please restart device"};
+    std::map<std::string, std::vector<std::string>> lines;
+    std::istringstream out(run.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(out, line));
+    EXPECT_EQ(line, "Upgrading 2 converters with " + path + ": 2 image(s), 2600 bytes each");
+    std::vector<std::string> others;
+    while (std::getline(out, line)) {
+        const size_t colon = line.find(": ");
+        if (line.starts_with("1 KV4470 /dev/hidraw3: ") || line.starts_with("2 KV6581 /dev/hidraw4: "))
+            lines[line.substr(0, colon)].push_back(line.substr(colon + 2));
+        else
+            others.push_back(line);
+    }
+    EXPECT_EQ(lines["1 KV4470 /dev/hidraw3"], steps);
+    EXPECT_EQ(lines["2 KV6581 /dev/hidraw4"], steps);
+    EXPECT_EQ(others, std::vector<std::string>{"Upgraded 2 of 2 converters."});
+}
+
 TEST(KorventaUpgrade, FailureInJsonWithTheToolsCode) {
     const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
     const struct {
@@ -316,6 +370,42 @@ TEST_F(InProcess, UpgradeWritesEveryImageThroughTheConvertersLoader) {
     EXPECT_TRUE(images[1].mcu);
     EXPECT_TRUE(images[1].bytes == package.images[1].data);
     EXPECT_EQ(simulation->converters().at(0)->loader()->framesReceived(), 0);
+}
+
+// --all: every converter and every device in its loader, not a device of no known model that
+// does not answer from a loader; each is written the package.
+TEST_F(InProcess, AllMeansTheConvertersAndTheLoadersOfTheScan) {
+    const auto package = upgrade_cases::FaultPackage();
+    const std::string path = fpk::Write(fpk::TempPath("all.fpk"), package);
+    const KorventaRun result = run({"--simulate=kv4470,boot:iap,boot", "upgrade", "--all", path, "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const json doc = Json(result.out);
+    ASSERT_EQ(doc["converters"].size(), 2u) << doc.dump(1);
+    EXPECT_EQ(doc["converters"][0]["model"], "KV4470");
+    EXPECT_EQ(doc["converters"][1]["model"], "loader");
+    EXPECT_EQ(loader()->images().size(), 2u);  // the converter: FPGA and MCU
+    const auto& boots = simulation->bootloaders();
+    ASSERT_EQ(boots.size(), 2u);
+    EXPECT_EQ(boots[0]->images().size(), 1u);  // the loader: MCU (it takes no FPGA image)
+    EXPECT_TRUE(boots[1]->images().empty());
+    EXPECT_EQ(boots[1]->restarts(), 0);
+}
+
+// Without the USB ports (sysfs cannot say them), two converters restarting at once could not
+// be told apart: they are upgraded one after the other, and each gets its own images.
+TEST_F(InProcess, WithoutUsbPortsSeveralConvertersAreUpgradedOneAfterAnother) {
+    hidePorts = true;
+    const auto package = upgrade_cases::FaultPackage();
+    const std::string path = fpk::Write(fpk::TempPath("portless.fpk"), package);
+    const KorventaRun result = run({"--simulate=kv4470,kv4470,kv6581", "upgrade", "--all", path, "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(Has(result.err, "several converters cannot be upgraded at once; they are upgraded one after another"))
+        << result.err;
+    for (const auto& device : simulation->converters()) {
+        const auto images = device->loader()->images();
+        ASSERT_EQ(images.size(), 2u);
+        EXPECT_TRUE(images[1].bytes == package.images[1].data);
+    }
 }
 
 // A loader that does not come back in time: the converter is gone (status 10) with korventa's
