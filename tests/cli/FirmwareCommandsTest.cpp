@@ -593,3 +593,40 @@ TEST(KorventaUpgrade, CtrlCBeforeTheTransferEndsTheProgramAsUsual) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     std::filesystem::remove_all(run.dir);
 }
+
+// Ctrl-C over a batch of three converters, two at a time: the first press says for each
+// running upgrade what stopping would leave and lets them finish, and the third never starts;
+// a second press stops the running ones too.
+TEST(KorventaUpgrade, CtrlCOverABatchLetsTheRunningFinishAndStartsNoMore) {
+    fpk::Package package;
+    package.images = {{"fpga", 1, {}, 0, fpk::Pattern(60 * 512, 6)}};  // 0.7 s on a full-speed link
+    const std::string path = fpk::Write(fpk::TempPath("batch.fpk"), package);
+    for (const int presses : {1, 2}) {
+        SCOPED_TRACE(presses);
+        Background run = Start({"--simulate=kv4470:link=full,kv4470:link=full,kv4470:link=full", "upgrade", "--all",
+                                "-j", "2", path, "--json"});
+        ASSERT_GT(run.pid, 0);
+        // With --json the progress goes to stderr.
+        ASSERT_TRUE(Within(std::chrono::seconds(10), [&] {
+            return Has(run.err(), "1 KV4470 /dev/hidraw3: data") && Has(run.err(), "2 KV4470 /dev/hidraw4: data");
+        })) << run.err();
+        ::kill(run.pid, SIGINT);
+        ASSERT_TRUE(Within(std::chrono::seconds(5), [&] { return Has(run.err(), "Press Ctrl-C again"); })) << run.err();
+        EXPECT_TRUE(Has(run.err(), "korventa: 1 KV4470 /dev/hidraw3: its FPGA image is being written")) << run.err();
+        EXPECT_TRUE(Has(run.err(), "korventa: 2 KV4470 /dev/hidraw4: its FPGA image is being written")) << run.err();
+        if (presses == 2) ::kill(run.pid, SIGINT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 11);
+        const json doc = Json(run.out());
+        ASSERT_EQ(doc["converters"].size(), 3u) << doc.dump(1);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(doc["converters"][i]["status"], presses == 1 ? 0 : 11) << i;
+        EXPECT_EQ(doc["converters"][2]["status"], 11);
+        EXPECT_EQ(doc["converters"][2]["error"], "upgrade not started: Ctrl-C was pressed");
+        if (presses == 2) {
+            EXPECT_TRUE(Has(doc["converters"][0]["error"].get<std::string>(), "upgrade stopped")) << doc.dump(1);
+        }
+        std::filesystem::remove_all(run.dir);
+    }
+}
