@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -102,6 +106,64 @@ TEST_F(HidapiRack, ListAndSaveServeEachNodeOnItsOwnWithItsPort) {
     // Every converter was read by one caller at a time, and every handle was closed.
     EXPECT_EQ(fakehid::OverlappingCalls(), 0);
     for (const auto& device : devices) EXPECT_EQ(device->openHandles(), 0) << device->path();
+}
+
+// Where sysfs cannot say the converters' USB ports, a converter coming back from its restart
+// could not be told from another: the upgrade says so and takes one converter after the
+// other (none here answers its loader's steps, so each fails on its own).
+TEST_F(HidapiRack, WithoutUsbPortsFromSysfsTheUpgradeTakesOneConverterAfterAnother) {
+    plug(2, 0);
+    std::mutex mutex;
+    std::vector<int> order;  // the converter of every report, as they arrive
+    for (int n = 1; n <= 2; ++n) {
+        sysfs.breakNode("hidraw" + std::to_string(n));
+        devices[static_cast<size_t>(n - 1)]->answer = [&, n](int, std::span<const uint8_t>) {
+            std::lock_guard lock(mutex);
+            order.push_back(n);
+            return std::vector<fakehid::InputReport>{};
+        };
+    }
+    const std::string package = std::string(testing::TempDir()) + "portless-" + std::to_string(::getpid()) + ".fpk";
+    {
+        std::ofstream file(package, std::ios::binary);
+        std::vector<char> bytes(72 + 44 + 512, 0);
+        bytes[64] = 1;                                // version
+        bytes[68] = 1;                                // one image
+        std::memcpy(&bytes[72], "Fpga_app", 8);       // its record: name, id 1, 512 bytes
+        bytes[72 + 32] = 1;
+        bytes[72 + 36] = 0;
+        bytes[72 + 37] = 2;
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    Options upgrade;
+    upgrade.command = "upgrade";
+    upgrade.all = true;
+    upgrade.words = {package};
+    flashlane::UpgradeTiming timing;
+    timing.replyLimit = milliseconds(100);
+    timing.slowReplyLimit = milliseconds(150);
+    timing.writeLimit = milliseconds(200);
+    upgrade.upgradeTiming = timing;
+    testing::internal::CaptureStderr();
+    upgrade.json = true;
+    ConverterAccess access(*backend);
+    testing::internal::CaptureStdout();
+    RunCommand(access, upgrade);
+    const nlohmann::json doc = nlohmann::json::parse(testing::internal::GetCapturedStdout(), nullptr, false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(package);
+
+    EXPECT_NE(err.find("korventa: the converters' USB ports cannot be read from sysfs, so several converters cannot "
+                       "be upgraded at once; they are upgraded one after another"),
+              std::string::npos)
+        << err;
+    ASSERT_EQ(doc["converters"].size(), 2u) << doc;
+    for (const auto& entry : doc["converters"]) EXPECT_EQ(entry["status"], 9) << entry;
+    // Every report of the first converter came before the first of the second.
+    ASSERT_FALSE(order.empty());
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << testing::PrintToString(order);
+    EXPECT_EQ(order.front(), 1);
+    EXPECT_EQ(order.back(), 2);
 }
 
 }  // namespace
