@@ -284,14 +284,16 @@ void RunUpgrade(Session& session) {
                      static_cast<long long>(batch.total));
     std::fflush(batch.out);
 
-    std::unique_ptr<UpgradeBoard> board;
+    // Shared with the Ctrl-C watch's thread, which may still be showing a text on it when the
+    // batch has ended.
+    std::shared_ptr<UpgradeBoard> board;
     InterruptWatch* watch = InterruptWatch::Instance();
     if (batch.shown == Shown::Board) {
         std::vector<std::string> labels;
         for (const ConverterInfo* device : *targets) labels.push_back(Session::Describe(*device));
-        board = std::make_unique<UpgradeBoard>(batch.out, labels);
+        board = std::make_shared<UpgradeBoard>(batch.out, labels);
         batch.board = board.get();
-        if (watch) watch->setMessageSink([&board](const std::string& text) { board->printAbove(text); });
+        if (watch) watch->setMessageSink([board](const std::string& text) { board->printAbove(text); });
     }
 
     Session::Runs runs;
