@@ -29,12 +29,13 @@ std::string Cut(const std::string& text, size_t characters) {
 }
 
 std::string Summary(const std::vector<UpgradeBoard::Row>& rows, bool withRate) {
-    size_t done = 0, failed = 0, writing = 0, waiting = 0;
+    size_t done = 0, failed = 0, stopped = 0, writing = 0, waiting = 0;
     double rate = 0, left = 0;
     for (const UpgradeBoard::Row& row : rows) {
         switch (row.state) {
         case UpgradeBoard::RowState::Done: ++done; break;
         case UpgradeBoard::RowState::Failed: ++failed; break;
+        case UpgradeBoard::RowState::Stopped: ++stopped; break;
         case UpgradeBoard::RowState::Waiting: ++waiting; break;
         case UpgradeBoard::RowState::Writing:
             ++writing;
@@ -45,6 +46,7 @@ std::string Summary(const std::vector<UpgradeBoard::Row>& rows, bool withRate) {
     }
     std::string text = std::to_string(rows.size()) + " converters: " + std::to_string(done) + " done";
     if (failed) text += ", " + std::to_string(failed) + " failed";
+    if (stopped) text += ", " + std::to_string(stopped) + " stopped";
     if (writing) text += ", " + std::to_string(writing) + " writing";
     if (waiting) text += ", " + std::to_string(waiting) + " waiting";
     if (rate > 0) text += "  " + (withRate ? RateText(rate) + "  " : std::string()) + DurationText(left) + " left";
@@ -133,7 +135,7 @@ void UpgradeBoard::update(size_t row, double fraction, const std::string& step, 
     std::lock_guard lock(mutex_);
     if (row >= rows_.size() || finished_) return;
     Row& r = rows_[row];
-    if (r.state == RowState::Done || r.state == RowState::Failed) return;
+    if (r.state != RowState::Waiting && r.state != RowState::Writing) return;
     r.state = RowState::Writing;
     r.fraction = fraction;
     r.step = step;
@@ -146,18 +148,18 @@ void UpgradeBoard::say(size_t row, const std::string& text) {
     std::lock_guard lock(mutex_);
     if (row >= rows_.size() || finished_) return;
     Row& r = rows_[row];
-    if (r.state == RowState::Done || r.state == RowState::Failed) return;
+    if (r.state != RowState::Waiting && r.state != RowState::Writing) return;
     r.state = RowState::Writing;
     r.step.clear();
     r.text = text;
     drawLocked();
 }
 
-void UpgradeBoard::end(size_t row, const std::string& text, bool done) {
+void UpgradeBoard::end(size_t row, const std::string& text, RowState state) {
     std::lock_guard lock(mutex_);
     if (row >= rows_.size() || finished_) return;
     Row& r = rows_[row];
-    r.state = done ? RowState::Done : RowState::Failed;
+    r.state = state;
     r.step.clear();
     r.bytesPerSecond = 0;
     r.text = text;

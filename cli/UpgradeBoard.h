@@ -15,7 +15,7 @@
 
 class UpgradeBoard {
 public:
-    enum class RowState { Waiting, Writing, Done, Failed };
+    enum class RowState { Waiting, Writing, Done, Failed, Stopped };
 
     struct Row {
         std::string label;  // the converter: "2 KV4470 /dev/hidraw3"
@@ -37,8 +37,8 @@ public:
                 bool force);
     // Row `row` says `text` (before its writing begins).
     void say(size_t row, const std::string& text);
-    // The row's last words: how its upgrade ended.
-    void end(size_t row, const std::string& text, bool done);
+    // The row's last words: how its upgrade ended (Done, Failed or Stopped).
+    void end(size_t row, const std::string& text, RowState state);
     // A message of its own lines above the board (Ctrl-C's explanation).
     void printAbove(const std::string& text);
     // The last picture, with the cursor left below it.

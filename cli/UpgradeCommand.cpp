@@ -118,13 +118,14 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
     const std::string who = Session::Describe(device);
     nlohmann::json entry = Session::Entry(device);
     InterruptWatch* watch = InterruptWatch::Instance();
-    const auto ended = [&](bool done, const std::string& text) {
-        if (batch.board) batch.board->end(run.index(), text, done);
+    using State = UpgradeBoard::RowState;
+    const auto ended = [&](State state, const std::string& text) {
+        if (batch.board) batch.board->end(run.index(), text, state);
     };
     // After a first Ctrl-C no upgrade starts.
     if (watch && watch->interrupted()) {
         run.finish(entry, ExitStatus::Stopped, "upgrade not started: Ctrl-C was pressed");
-        ended(false, "not started (Ctrl-C)");
+        ended(State::Stopped, "not started (Ctrl-C)");
         return;
     }
     if (batch.board) batch.board->say(run.index(), "reading its firmware version");
@@ -137,7 +138,7 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
     if (!firmware.open(device.path, failure)) {
         const std::string error = "the converter " + Session::OpenFailureText(failure);
         run.finish(entry, Session::OpenFailureStatus(failure), error);
-        ended(false, error);
+        ended(State::Failed, error);
         return;
     }
 
@@ -183,7 +184,7 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
         else if (batch.shown == Shown::Lines)
             std::fprintf(batch.out, "%s: done: %s\n", who.c_str(), result.toolText.c_str());
         std::fflush(batch.out);
-        ended(true, "done: " + result.toolText);
+        ended(State::Done, "done: " + result.toolText);
         run.finish(entry, ExitStatus::Done);
         return;
     }
@@ -203,7 +204,7 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
         std::fprintf(batch.out, "%s: %s\n", who.c_str(), shortly.c_str());
         std::fflush(batch.out);
     }
-    ended(false, shortly);
+    ended(result.end == UpgradeEnd::Stopped ? State::Stopped : State::Failed, shortly);
     run.finish(entry, StatusOf(result.end), error);
 }
 

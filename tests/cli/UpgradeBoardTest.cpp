@@ -136,8 +136,8 @@ TEST(UpgradeBoard, RedrawsInPlaceWithAMessageAbove) {
             for (int i = 0; i <= 10; ++i) board.update(0, i / 10.0, "FPGA 1/1 data", 30000, 10 - i, true);
             board.update(1, 0.2, "MCU 1/1 switched to its loader", 0, 0, true);
             board.printAbove("korventa: press again");
-            board.end(0, "done: Upgrade success, please restart device", true);
-            board.end(1, "failed at step 0x0013: the converter went away", false);
+            board.end(0, "done: Upgrade success, please restart device", UpgradeBoard::RowState::Done);
+            board.end(1, "failed at step 0x0013: the converter went away", UpgradeBoard::RowState::Failed);
             board.finish();
         }
         Screen screen(columns);
