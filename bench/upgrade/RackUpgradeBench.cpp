@@ -4,7 +4,10 @@
 // (`upgrade --all PACKAGE` over N such converters on ports 1-1 to 1-N), both in each
 // repetition so that the machine is the same for the two. "one_s" and "rack_s" are their wall
 // times, "ratio" rack_s / one_s; the "min" row holds the best of the repetitions (goal: a ratio
-// of at most 1.05, which needs the converters upgraded side by side).
+// of at most 1.05, which needs the converters upgraded side by side). rack_s holds about 100 ms
+// that one_s does not, whatever N: --all also asks each device under the converters' USB IDs
+// that is no converter of the scan whether it answers from a loader, and the simulation
+// always has one that never answers.
 // The packages: one 256 KiB FPGA image; an MCU image and that FPGA image (the MCU image takes
 // the converter's restart into its loader, the simulation's default 300 ms each way); and
 // five images.
