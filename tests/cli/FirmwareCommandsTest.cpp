@@ -357,6 +357,30 @@ TEST(KorventaUpgrade, ProgressAsOneJsonObjectPerEventOnStderr) {
     }
 }
 
+// Several converters with --progress=json: every line of stderr is one whole event, and each
+// converter's events run from "started" to its own end.
+TEST(KorventaUpgrade, ProgressEventsOfSeveralConvertersStayWholeLines) {
+    const std::string path = fpk::Write(fpk::TempPath("fw.fpk"), upgrade_cases::FaultPackage());
+    const KorventaRun run = RunKorventa({"--simulate=kv4470:link=full,kv4470:link=full,kv6581:link=full:badmagic=41@1",
+                                         "upgrade", "--all", "--progress=json", path});
+    EXPECT_EQ(run.status, 9) << run.err;
+    std::map<int, std::vector<std::string>> events;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("korventa: ")) continue;  // the failed one's error at the end
+        const json event = Json(line);
+        events[event["converter"].get<int>()].push_back(event["event"].get<std::string>());
+    }
+    ASSERT_EQ(events.size(), 3u) << run.err;
+    for (const auto& [converter, names] : events) {
+        SCOPED_TRACE(converter);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), "started");
+        EXPECT_EQ(names.back(), converter == 3 ? "failed" : "done");
+        EXPECT_EQ(std::count(names.begin(), names.end(), "started"), 1);
+    }
+}
+
 TEST_F(InProcess, UpgradeWritesEveryImageThroughTheConvertersLoader) {
     const auto package = upgrade_cases::FaultPackage();
     const std::string path = fpk::Write(fpk::TempPath("through.fpk"), package);
