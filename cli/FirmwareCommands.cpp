@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/FirmwareAccess.h"
+#include "cli/HexText.h"
 #include "cli/PackageSummary.h"
 
 #include <cstdio>
@@ -9,12 +10,6 @@
 namespace {
 
 bool AnyModel(uint16_t) { return true; }
-
-std::string Hex(uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
-}
 
 // The device of a firmware command: a converter of the scan or one in its loader. Null when
 // the selection failed (reported).
@@ -104,7 +99,7 @@ void RunInspect(Session& session) {
         if (image.blocks > 0) blocks += " (" + std::to_string(image.firstBlock) + "-" + std::to_string(last) + ")";
         session.print("  " + std::to_string(number) + "  " + (image.mcu ? "MCU " : "FPGA") + "  \"" + image.name +
                       "\"  " + std::to_string(image.size) + " bytes  " + blocks + "  id " + std::to_string(image.id) +
-                      "  addr " + Hex(image.addr, 8));
+                      "  addr " + HexText(image.addr, 8));
     }
     if (summary.accepted) {
         session.print("Accepted: the upgrade would write it.");

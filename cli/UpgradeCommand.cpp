@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/FirmwareAccess.h"
+#include "cli/HexText.h"
 #include "cli/InterruptWatch.h"
 #include "cli/PackageSummary.h"
 #include "cli/ParallelRuns.h"
@@ -18,12 +19,6 @@
 namespace {
 
 bool AnyModel(uint16_t) { return true; }
-
-std::string Hex(uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
-}
 
 // Of the devices that may be converters in their loader, those under the loader's own IDs,
 // and those under the converters' IDs that answer from their loader (asked side by side, a
@@ -175,7 +170,7 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
     firmware.close();
 
     if (result.mcuBefore) entry["mcu-before"] = result.mcuBefore->text();
-    entry["code"] = result.code ? nlohmann::json(Hex(static_cast<uint32_t>(result.code), 4)) : nlohmann::json(nullptr);
+    entry["code"] = result.code ? nlohmann::json(HexText(static_cast<uint32_t>(result.code), 4)) : nlohmann::json(nullptr);
     entry["tool-message"] = result.toolText;
     entry["left-in-loader"] = result.inLoader && result.end != UpgradeEnd::Done;
     if (result.end == UpgradeEnd::Done) {
@@ -195,7 +190,7 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
         error = "upgrade stopped (" + result.toolText + ")" + LeftBehind(result, *progress, batch.package);
         shortly = std::string("stopped") + (result.inLoader ? ", left in its loader" : "");
     } else if (result.code) {
-        shortly = "failed at step " + Hex(static_cast<uint32_t>(result.code), 4) + ": " + result.reason;
+        shortly = "failed at step " + HexText(static_cast<uint32_t>(result.code), 4) + ": " + result.reason;
         error = "upgrade " + shortly + " (" + result.toolText + ")" + LeftBehind(result, *progress, batch.package);
     } else {
         error = shortly = result.reason;
