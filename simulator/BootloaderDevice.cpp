@@ -233,7 +233,8 @@ void BootloaderDevice::scheduleRestart() {
     if (state->thread.joinable()) return;
     std::weak_ptr<BootloaderDevice> weak = weak_from_this();
     const auto delay = setup_.restartDelay;
-    state->thread = std::thread([state, weak, delay] {
+    const bool comesBack = setup_.comesBack;
+    state->thread = std::thread([state, weak, delay, comesBack] {
         std::unique_lock lock(state->mutex);
         for (;;) {
             state->wake.wait(lock, [&] { return state->stopping || state->due.has_value(); });
@@ -242,6 +243,7 @@ void BootloaderDevice::scheduleRestart() {
             lock.unlock();
             if (auto device = weak.lock()) device->leaveBus();
             lock.lock();
+            if (!comesBack) continue;
             if (!state->sleepUntil(lock, Clock::now() + delay)) return;
             lock.unlock();
             if (auto device = weak.lock()) device->rejoinBus();
@@ -268,7 +270,7 @@ void BootloaderDevice::rejoinBus() {
         info.vendorId = setup_.loaderVendorId;
         info.productId = setup_.loaderProductId;
         info.versionNumber = 0x0200;
-        info.usbPort = setup_.usbPort;  // a new node on the same port
+        info.usbPort = setup_.backPort.value_or(setup_.usbPort);  // a new node, on the same port as a rule
         info.interfacePath = SimulatedHid::InterfacePath(info.vendorId, info.productId, instance_);  // a new hidraw node
         denied = setup_.permissionDenied;
     }

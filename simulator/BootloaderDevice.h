@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,15 @@ struct BootloaderSetup {
     bool silent = false;  // answers nothing
     // From the enter command to leaving the bus, and again until it is back.
     std::chrono::milliseconds restartDelay{300};
+    bool comesBack = true;  // false: it leaves the bus and dies in its restart
     int inputReportLength = 65;  // report ID and one 64-byte packet
     bool permissionDenied = false;
     // The USB port it hangs on ("1-1.3"), the same for its loader after the restart; empty:
     // the next port by position.
     std::string usbPort;
+    // Where its loader comes back instead: another port ("1-9"), or empty for a port sysfs
+    // cannot say; unset: on usbPort.
+    std::optional<std::string> backPort;
 };
 
 struct ReceivedImage {

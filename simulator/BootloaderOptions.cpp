@@ -64,7 +64,15 @@ std::optional<BootloaderSetup> ParseBootloaderOptions(const std::string& text, s
         else if (key == "late") ok = millis(setup.replyDelay);
         else if (key == "erase") ok = millis(setup.eraseDelay);
         else if (key == "stall") ok = millis(setup.writeStall);
-        else if (key == "restart") ok = millis(setup.restartDelay);
+        else if (key == "restart" && value == "never") {
+            setup.comesBack = false;
+            ok = true;
+        }
+        else if (key == "restart") ok = setup.comesBack = millis(setup.restartDelay);
+        else if (key == "back-port") {
+            setup.backPort = value == "none" ? "" : value;
+            ok = value == "none" || SimulatedHid::IsUsbPort(value);
+        }
         else if (key == "port") ok = SimulatedHid::IsUsbPort(setup.usbPort = value);
         else if (key == "noreply") ok = fault(BootFaultKind::NoReply);
         else if (key == "badmagic") ok = fault(BootFaultKind::WrongMagic);
@@ -90,13 +98,18 @@ std::string BootloaderHelp() {
     return "                        MODEL boot is a converter for the upgrade tool; options:\n"
            "                        mcu=N, fpga=N, loader=N (version bytes, 23 shows V2.3),\n"
            "                        iap (already in its loader), as=VID:PID (how it comes\n"
-           "                        back after the MCU enter command: 0483:5750, 2ee4:001a or\n"
-           "                        2ee4:001b), link=full|instant, late=MS, erase=MS (slow\n"
-           "                        erase steps), stall=MS, restart=MS, denied, silent (never\n"
-           "                        answers), port=PORT (its USB port, e.g. 1-1.3; default\n"
-           "                        1-N by position), and per-step faults noreply=STEP,\n"
-           "                        badmagic=STEP, unplug=STEP (STEP: command byte in hex,\n"
-           "                        @N for one block), e.g. boot:as=2ee4:001a:noreply=41@3.\n";
+           "                        back after the MCU enter command: 0483:5750, 2ee4:001a\n"
+           "                        or 2ee4:001b), link=full|instant, late=MS, erase=MS\n"
+           "                        (slow erase steps), stall=MS, restart=MS (to leave the\n"
+           "                        bus, and as long again to come back; default 300),\n"
+           "                        restart=never (leaves the bus and never comes back),\n"
+           "                        back-port=PORT (its loader comes back on another USB\n"
+           "                        port), back-port=none (on a port sysfs cannot say),\n"
+           "                        denied, silent (never answers), port=PORT (its USB\n"
+           "                        port, e.g. 1-1.3; default 1-N by position), and\n"
+           "                        per-step faults noreply=STEP, badmagic=STEP,\n"
+           "                        unplug=STEP (STEP: command byte in hex, @N for one\n"
+           "                        block), e.g. boot:as=2ee4:001a:noreply=41@3.\n";
 }
 
 std::optional<BootloaderSetup> ParseBootDevice(const std::string& text, std::string& error) {

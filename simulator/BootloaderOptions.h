@@ -2,9 +2,10 @@
 // The "boot" device of --simulate: a converter that the upgrade tool can talk to.
 //   boot[:OPTION]...   mcu=N fpga=N loader=N (version bytes, 23 shows as V2.3), iap (already
 //   in its loader), as=VID:PID (how it comes back after the MCU enter command: 0483:5750,
-//   2ee4:001a or 2ee4:001b), link=full|instant, late=MS, erase=MS, stall=MS, restart=MS,
-//   denied, silent, noreply=STEP, badmagic=STEP, unplug=STEP (STEP: a command byte in hex,
-//   with @N for one block only, e.g. noreply=41@3).
+//   2ee4:001a or 2ee4:001b), link=full|instant, late=MS, erase=MS, stall=MS,
+//   restart=MS|never, back-port=PORT|none (where its loader comes back), denied, silent,
+//   noreply=STEP, badmagic=STEP, unplug=STEP (STEP: a command byte in hex, with @N for one
+//   block only, e.g. noreply=41@3).
 
 #include "simulator/BootloaderDevice.h"
 

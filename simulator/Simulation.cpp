@@ -40,7 +40,8 @@ std::string ModelNames() {
 // The options of a converter's IAP side: the boot device's, less those the converter has
 // itself (late, stall, denied, badmagic without a step).
 bool IsLoaderOption(const std::string& key, bool hasValue) {
-    static const char* const keys[] = {"mcu", "fpga", "loader", "erase", "restart", "noreply", "unplug", "as"};
+    static const char* const keys[] = {"mcu",     "fpga",      "loader", "erase", "restart",
+                                       "noreply", "back-port", "unplug", "as"};
     if (key == "badmagic") return hasValue;
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
@@ -168,9 +169,10 @@ std::string SimulationHelp() {
            "                        Quote a list with spaces for the shell:\n"
            "                        --simulate='kv4470:name=Rack A,kv6580:dip=off'\n"
            "                        Each model also takes the boot device's mcu=, fpga=,\n"
-           "                        loader=, as=, erase=, restart= and its per-step faults\n"
-           "                        (noreply=STEP, badmagic=STEP, unplug=STEP) for firmware\n"
-           "                        upgrades: kv4470:fpga=15:noreply=41@3.\n" +
+           "                        loader=, as=, erase=, restart=, back-port= and its\n"
+           "                        per-step faults (noreply=STEP, badmagic=STEP,\n"
+           "                        unplug=STEP) for firmware upgrades, e.g.\n"
+           "                        kv4470:fpga=15:noreply=41@3.\n" +
            BootloaderHelp() + SimulationLogHelp();
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -32,7 +33,9 @@ TEST(SimulationOptions, MalformedArgumentsAreRefused) {
     for (const char* arg : {"--simulate=kv9999", "--simulate=kv4470:fw=300.1", "--simulate=kv4470:fw=12",
                             "--simulate=kv4470:input=256", "--simulate=kv4470:input=", "--simulate=kv4470:link=slow",
                             "--simulate=kv6580:dip=maybe", "--simulate=kv6580:late=soon", "--simulate=kv6580:color=red",
-                            "--simulate=boot:link=slow", "--simulate=boot:silent=1",
+                            "--simulate=boot:link=slow", "--simulate=boot:silent=1", "--simulate=boot:restart=soon",
+                            "--simulate=kv4470:restart=", "--simulate=boot:back-port=9", "--simulate=kv4470:back-port=",
+                            "--simulate=kv4470:back-port=1-", "--simulate=boot:back-port",
                             "--sim-log"}) {
         std::string error;
         EXPECT_FALSE(sim::ParseSimulationArguments({"prog", arg}, error)) << arg;
@@ -203,7 +206,8 @@ TEST(SimulationOptions, SilentConverterAnswersNothingItsLoaderIncluded) {
 TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
     const std::string help = sim::SimulationHelp();
     for (const char* option : {"fw=", "input=", "signal=", "name=", "dip=", "link=", "silent", "late=", "badmagic", "stall=",
-                               "unplug-after=", "denied"})
+                               "unplug-after=", "denied", "restart=MS", "restart=never", "back-port=PORT",
+                               "back-port=none"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -243,6 +247,85 @@ TEST(SimulationOptions, ConverterRestartsIntoItsOwnLoader) {
     EXPECT_TRUE(loaderIsBack());
     EXPECT_TRUE(converter->loader()->iapMode());
     EXPECT_EQ(converter->reportsRejected(), 0);
+}
+
+// After the MCU enter command a converter leaves the bus, and its loader comes back where its
+// setup says: on its own USB port, on another (another converter's too), on one sysfs cannot
+// say, or never.
+TEST(SimulationOptions, LoaderComesBackWhereItsSetupSays) {
+    const struct {
+        const char* devices;
+        std::optional<std::string> backOn;  // unset: never back
+    } cases[] = {
+        {"kv4470:restart=10", "1-1"},
+        {"boot:port=1-1.3:restart=10", "1-1.3"},
+        {"kv4470:restart=10:back-port=1-9", "1-9"},
+        {"kv4470:restart=10:back-port=1-2,kv6581", "1-2"},  // where the other converter is
+        {"boot:restart=10:back-port=1-1.4", "1-1.4"},
+        {"kv4470:restart=10:back-port=none", ""},
+        {"boot:restart=10:back-port=none", ""},
+        {"kv4470:restart=never", std::nullopt},
+        {"boot:restart=never", std::nullopt},
+    };
+    struct Run {
+        std::unique_ptr<sim::Simulation> simulation;
+        std::shared_ptr<platform::SimulatedDevice> device;  // what hears the enter command
+        std::shared_ptr<sim::BootloaderDevice> loader;
+        std::string path;  // where it was before
+        size_t interfaces = 0;
+    };
+    std::vector<Run> runs;
+    for (const auto& c : cases) {
+        std::string error;
+        const auto options = sim::ParseSimulationArguments({"prog", std::string("--simulate=") + c.devices}, error);
+        ASSERT_TRUE(options) << c.devices << ": " << error;
+        Run run{std::make_unique<sim::Simulation>(*options)};
+        if (!run.simulation->converters().empty()) {
+            run.device = run.simulation->converters()[0];
+            run.loader = run.simulation->converters()[0]->loader();
+            run.path = run.simulation->converters()[0]->path();
+        } else {
+            run.device = run.loader = run.simulation->bootloaders().at(0);
+            run.path = run.loader->path();
+        }
+        run.interfaces = run.simulation->backend().enumerate()->size();
+        const auto ack = run.device->onOutputReport(BuildCommandFrame(0x02, 0).bytes);
+        ASSERT_EQ(ack.size(), 1u) << c.devices;
+        EXPECT_EQ(ack[0].bytes[2], 0x6C) << c.devices << ": the enter command is acknowledged";
+        runs.push_back(std::move(run));
+    }
+    const auto interfaces = [](const Run& run) {
+        return run.simulation->backend().enumerate().value_or(std::vector<platform::HidInterfaceInfo>{});
+    };
+    const auto gone = [&](const Run& run) {
+        const auto now = interfaces(run);
+        return std::none_of(now.begin(), now.end(), [&](const auto& info) { return info.path == run.path; });
+    };
+    const auto settled = [&] {
+        for (size_t i = 0; i < runs.size(); ++i)
+            if (!gone(runs[i]) || (cases[i].backOn && runs[i].loader->restarts() == 0)) return false;
+        return true;
+    };
+    for (int i = 0; i < 400 && !settled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Long enough for one that left after the default 300 ms to be back, were it coming.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].devices);
+        const Run& run = runs[i];
+        EXPECT_TRUE(gone(run));
+        const auto now = interfaces(run);
+        if (!cases[i].backOn) {
+            EXPECT_EQ(run.loader->restarts(), 0);
+            EXPECT_EQ(now.size(), run.interfaces - 1);
+            continue;
+        }
+        EXPECT_EQ(run.loader->restarts(), 1);
+        EXPECT_EQ(now.size(), run.interfaces);
+        const auto back = std::find_if(now.begin(), now.end(), [&](const auto& info) { return info.path == run.loader->path(); });
+        ASSERT_NE(back, now.end());
+        EXPECT_EQ(back->usbPort, *cases[i].backOn);
+        EXPECT_TRUE(run.loader->iapMode());
+    }
 }
 
 }  // namespace
