@@ -16,10 +16,11 @@
 namespace {
 
 const char* const kSimStateHelp =
-    "  --sim-state DIR       Keep each simulated converter's settings, custom name, custom\n"
-    "                        slots and input format in DIR (one file per converter, by its\n"
-    "                        USB port) from one run to the next; converters in DIR are also\n"
-    "                        locked against two korventa runs at once.\n";
+    "  --sim-state DIR       Keep each simulated converter's settings, custom name,\n"
+    "                        custom slots and input format in DIR (one file per\n"
+    "                        converter, by its USB port) from one run to the next;\n"
+    "                        converters in DIR are also locked against two korventa\n"
+    "                        runs at once.\n";
 
 // The simulation arguments, parsed by the simulator's own reader exactly as the control panel
 // reads them, and --trace and --replay, are taken out before the rest goes to CLI11 (which

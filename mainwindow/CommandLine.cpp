@@ -42,8 +42,8 @@ std::string ControlPanelUsage(const std::string& program) {
            "  -h, --help            Show this text and end.\n"
            "  --version             Show the version and end.\n" +
            sim::SimulationHelp() +
-           "  --sim-state DIR       Keep each simulated converter's settings, name, custom slots\n"
-           "                        and input format in DIR between runs (as korventa does);\n"
-           "                        its converters are then locked against korventa and another\n"
-           "                        panel on the same DIR, as real ones are.\n";
+           "  --sim-state DIR       Keep each simulated converter's settings, name, custom\n"
+           "                        slots and input format in DIR between runs (as korventa\n"
+           "                        does); its converters are then locked against korventa\n"
+           "                        and another panel on the same DIR, as real ones are.\n";
 }

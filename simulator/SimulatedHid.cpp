@@ -46,15 +46,16 @@ std::optional<SimulationArguments> ReadSimulationArguments(const std::vector<std
 }
 
 std::string SimulationLogHelp() {
-    return "  --trace FILE          Write every report in and out to FILE, real or simulated:\n"
-           "                        one line each with the seconds since the start, the\n"
-           "                        direction (OUT, IN; DEV names a device, GONE says it\n"
-           "                        went), the device path and the bytes in hex.\n"
-           "  --replay FILE         Simulate the devices of a trace: each answers an OUT report\n"
-           "                        of the trace with the IN reports that followed it there,\n"
-           "                        and nothing else, and comes and goes where the trace\n"
-           "                        says; the OUT reports left without an answer are listed\n"
-           "                        at the end.\n"
+    return "  --trace FILE          Write every report in and out to FILE, real or\n"
+           "                        simulated: one line each with the seconds since the\n"
+           "                        start, the direction (OUT, IN; DEV names a device,\n"
+           "                        GONE says it went), the device path and the bytes in\n"
+           "                        hex.\n"
+           "  --replay FILE         Simulate the devices of a trace: each answers an OUT\n"
+           "                        report of the trace with the IN reports that followed\n"
+           "                        it there, and nothing else, and comes and goes where the\n"
+           "                        trace says; the OUT reports left without an answer are\n"
+           "                        listed at the end.\n"
            "  --sim-log FILE        The same as --trace FILE, for a simulated run.\n";
 }
 

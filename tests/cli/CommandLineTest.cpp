@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
 using nlohmann::json;
 
 namespace {
@@ -82,6 +84,8 @@ TEST(KorventaCommandLine, PerCommandHelpIsShortAndPointsToTheRest) {
     EXPECT_EQ(simulate.status, 0);
     for (const char* option : {"--simulate[=DEVICES]", "unplug-after=N", "--replay FILE", "--sim-log FILE"})
         EXPECT_NE(simulate.out.find(option), std::string::npos) << option;
+    std::istringstream lines(simulate.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << "wraps on 80 columns: " << line;
     EXPECT_EQ(RunKorventa({"help"}).out, help.out);
 }
 

@@ -1,4 +1,5 @@
 #include "devicelink/CommandFrame.h"
+#include "simulator/LoaderSimulation.h"
 #include "simulator/Simulation.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -209,6 +211,14 @@ TEST(SimulationOptions, HelpNamesEveryDeviceOption) {
                                "unplug-after=", "denied", "restart=MS", "restart=never", "back-port=PORT",
                                "back-port=none"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// The help is read on a terminal of 80 columns: no line of it may wrap there.
+TEST(SimulationOptions, HelpFitsEightyColumns) {
+    for (const std::string& help : {sim::SimulationHelp(), sim::LoaderSimulationHelp()}) {
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    }
 }
 
 // A model's converter takes the boot device's options for its IAP side, answers the
