@@ -4,18 +4,11 @@
 // the process with the time limits shortened; the program itself for its output, its
 // refusals before anything is sent, and Ctrl-C during the transfer.
 
-#include "tests/cli/RunKorventa.h"
+#include "tests/cli/InProcessKorventa.h"
 #include "tests/support/FpkWriter.h"
 #include "tests/support/UpgradeCases.h"
 
-#include "cli/CommandLine.h"
-#include "cli/Commands.h"
-#include "cli/ConverterAccess.h"
 #include "cli/UpgradeProgress.h"
-#include "platform/Trace.h"
-#include "simulator/Simulation.h"
-
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <map>
@@ -29,73 +22,6 @@
 
 using nlohmann::json;
 using std::chrono::milliseconds;
-
-namespace {
-
-json Json(const std::string& text) {
-    EXPECT_TRUE(json::accept(text)) << text;
-    return json::parse(text, nullptr, false);
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The devices of another backend without their USB ports.
-class PortlessBackend : public platform::HidBackend {
-public:
-    explicit PortlessBackend(platform::HidBackend& inner) : inner_(inner) {}
-    std::optional<std::vector<platform::HidInterfaceInfo>> enumerate() override {
-        auto devices = inner_.enumerate();
-        if (devices)
-            for (auto& device : *devices) device.usbPort.clear();
-        return devices;
-    }
-    platform::OpenResult open(const std::string& path, platform::HidAccess access) override {
-        return inner_.open(path, access);
-    }
-    std::unique_ptr<Subscription> watchRemovals(std::function<void(const std::string& path)> onRemoved) override {
-        return inner_.watchRemovals(std::move(onRemoved));
-    }
-
-private:
-    platform::HidBackend& inner_;
-};
-
-// korventa's commands run in this process on a simulation that the test can look into.
-class InProcess : public ::testing::Test {
-protected:
-    void SetUp() override { platform::SetTraceEnabled(false); }
-
-    KorventaRun run(const std::vector<std::string>& args) {
-        const ParsedCommandLine parsed = ParseCommandLine(args);
-        EXPECT_TRUE(parsed.options);
-        if (!parsed.options) return {};
-        Options options = *parsed.options;
-        flashlane::UpgradeTiming timing;
-        timing.writeLimit = milliseconds(200);
-        timing.replyLimit = milliseconds(150);
-        timing.slowReplyLimit = milliseconds(250);
-        options.upgradeTiming = timing;
-        options.loaderWait = milliseconds(1000);
-        simulation = std::make_unique<sim::Simulation>(options.simulation);
-        PortlessBackend portless(simulation->backend());
-        ConverterAccess access(hidePorts ? static_cast<platform::HidBackend&>(portless) : simulation->backend());
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        KorventaRun result;
-        result.status = RunCommand(access, options);
-        std::fflush(stdout);
-        result.out = ::testing::internal::GetCapturedStdout();
-        result.err = ::testing::internal::GetCapturedStderr();
-        return result;
-    }
-
-    std::shared_ptr<sim::BootloaderDevice> loader() { return simulation->converters().at(0)->loader(); }
-
-    std::unique_ptr<sim::Simulation> simulation;
-    bool hidePorts = false;  // the devices as a system shows them whose sysfs cannot say their USB ports
-};
-
-}  // namespace
 
 TEST(KorventaVersions, PlainAndJsonForConvertersAndALoader) {
     const struct {
