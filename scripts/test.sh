@@ -39,7 +39,8 @@ tsan_tests=(simulator/simulator_tests devicelink/devicelink_tests converters/com
             converters/kv4470/kv4470_core_tests converters/kv6581/kv6581_core_tests
             converters/kv6580/kv6580_core_tests cli/korventa_cli_tests cli/korventa_hidapi_tests
             cli/korventa_firmware_tests platform/conversation_lock_tests cli/korventa_lock_tests
-            cli/korventa_side_by_side_tests cli/korventa_interrupt_tests cli/korventa_monitoring_tests)
+            cli/korventa_side_by_side_tests cli/korventa_rack_upgrade_tests cli/korventa_interrupt_tests
+            cli/korventa_monitoring_tests)
 dir="${BUILD_DIR:-build}-tsan"
 cmake --build "$dir" --target korventa conversation_lock_holder "${tsan_tests[@]##*/}"
 for test in "${tsan_tests[@]}"; do
