@@ -95,7 +95,8 @@ bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& o
     // The device just switched leaves the bus and comes back as a new one, a loader switched
     // again (the next MCU image of the package) as much as the converter: it is no longer
     // the device to look for.
-    before_.insert(link_.connection().identity);
+    const std::string own = link_.connection().identity;
+    before_.insert(own);
     link_.closeHandles();
     if (onSearch) onSearch("switched to its loader; waiting for the loader to appear");
     const auto deadline = std::chrono::steady_clock::now() + loaderWait_;
@@ -105,10 +106,19 @@ bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& o
     std::string elsewhere;  // a new device seen on another port meanwhile
     for (;;) {
         std::vector<platform::HidInterfaceInfo> fresh;
-        const auto interfaces = backend_.enumerate();
-        for (const auto& info : interfaces.value_or(std::vector<platform::HidInterfaceInfo>{})) {
+        const auto interfaces = backend_.enumerate().value_or(std::vector<platform::HidInterfaceInfo>{});
+        // Its loader is the device itself after the restart: while the converter is still on
+        // the bus, a device new on its port is another one (another converter's loader gone
+        // astray), and stays none of its own once the converter has left.
+        const bool stillThere = std::any_of(interfaces.begin(), interfaces.end(),
+                                            [&](const platform::HidInterfaceInfo& info) { return info.interfacePath == own; });
+        for (const auto& info : interfaces) {
             if (!flashlane::IsAcceptedDevice(info.vendorId, info.productId) || before_.count(info.interfacePath))
                 continue;
+            if (stillThere) {
+                if (port.empty() || info.usbPort == port) before_.insert(info.interfacePath);
+                continue;
+            }
             if (!port.empty() && info.usbPort != port) {
                 if (elsewhere.empty()) elsewhere = info.usbPort.empty() ? info.path : "USB port " + info.usbPort;
                 continue;

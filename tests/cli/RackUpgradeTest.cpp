@@ -131,19 +131,29 @@ TEST_P(RackUpgradeOnLink, LoadersComingBackInTheOppositeOrderEachGetTheirOwnImag
     }
 }
 
-// A loader that comes back on the other converter's port is not taken, not even once that
-// converter is done: its own converter fails, the other one is written.
+// A loader that comes back on the other converter's port is not taken, neither once that
+// converter is done, nor while that converter is still there before its own restart: the
+// converter it strayed from fails, the other one is written through its own loader.
 TEST_P(RackUpgradeOnLink, ALoaderBackOnTheOtherConvertersPortIsNotTaken) {
     const auto package = McuImage();
     const std::string path = fpk::Write(fpk::TempPath("rack-astray.fpk"), package);
-    const KorventaRun result =
-        run({rack({"restart=300:back-port=1-2", "restart=25"}), "upgrade", "--all", path, "--json"});
-    EXPECT_EQ(result.status, 10) << result.err;
-    expectEntries(Json(result.out), {{10, "0x0010", true, "its loader did not appear on USB port 1-1"},
-                                     {0, nullptr, false, nullptr}});
-    EXPECT_EQ(loader(0)->restarts(), 1);  // it came back, where it was not looked for
-    expectWritten(0, package, 0);
-    expectWritten(1, package, 1);
+    const struct {
+        const char* what;
+        std::vector<std::string> rack;
+    } cases[] = {
+        {"back after the other converter's loader", {"restart=300:back-port=1-2", "restart=25"}},
+        {"back before the other converter left", {"restart=25:back-port=1-2", "restart=300"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KorventaRun result = run({rack(c.rack), "upgrade", "--all", path, "--json"});
+        EXPECT_EQ(result.status, 10) << result.err;
+        expectEntries(Json(result.out), {{10, "0x0010", true, "its loader did not appear on USB port 1-1"},
+                                         {0, nullptr, false, nullptr}});
+        EXPECT_EQ(loader(0)->restarts(), 1);  // it came back, where it was not looked for
+        expectWritten(0, package, 0);
+        expectWritten(1, package, 1);
+    }
 }
 
 // A loader that comes back on another port, or on one that sysfs cannot say: its converter
