@@ -145,7 +145,8 @@ bool FirmwareAccess::findLoader(const std::function<void(const std::string&)>& o
                              " within " +
                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(loaderWait_).count()) +
                              " s of the switch";
-            if (!elsewhere.empty()) loaderProblem_ += " (a new device appeared on " + elsewhere + " instead)";
+            // Said as seen: in a rack, that device may well be another converter's own loader.
+            if (!elsewhere.empty()) loaderProblem_ += "; meanwhile a new device appeared on " + elsewhere;
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

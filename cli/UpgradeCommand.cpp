@@ -112,6 +112,10 @@ void UpgradeOne(Session& session, const Batch& batch, ConverterRun& run) {
     const ConverterInfo& device = run.info();
     const std::string who = Session::Describe(device);
     nlohmann::json entry = Session::Entry(device);
+    // Every entry has the upgrade's fields, also when it never began (not opened, not started).
+    entry["code"] = nullptr;
+    entry["tool-message"] = nullptr;
+    entry["left-in-loader"] = false;
     InterruptWatch* watch = InterruptWatch::Instance();
     using State = UpgradeBoard::RowState;
     const auto ended = [&](State state, const std::string& text) {

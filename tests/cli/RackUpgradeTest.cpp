@@ -38,9 +38,11 @@ protected:
             const Outcome& expected = outcomes[i];
             EXPECT_EQ(entry["number"], i + 1);
             EXPECT_EQ(entry["status"], expected.status) << entry.dump(2);
-            const json code = entry.contains("code") ? entry["code"] : json();
-            EXPECT_EQ(code, expected.code ? json(expected.code) : json()) << entry.dump(2);
-            EXPECT_EQ(entry.value("left-in-loader", false), expected.leftInLoader) << entry.dump(2);
+            // Every entry has the upgrade's fields, also one whose upgrade never began.
+            ASSERT_TRUE(entry.contains("code") && entry.contains("tool-message") && entry.contains("left-in-loader"))
+                << entry.dump(2);
+            EXPECT_EQ(entry["code"], expected.code ? json(expected.code) : json()) << entry.dump(2);
+            EXPECT_EQ(entry["left-in-loader"], expected.leftInLoader) << entry.dump(2);
             if (expected.error)
                 EXPECT_TRUE(Has(entry.value("error", ""), expected.error)) << entry.dump(2);
             else
